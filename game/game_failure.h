@@ -1,0 +1,16 @@
+// The one kind of failure the game raises: its text is what the error report shows.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class game_failure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Raised whenever a number falls outside the range of the place it is used or stored.
+[[noreturn]] void throw_range_check_error();
+
+// The text of a failure to open or read a file, from the system's error number.
+std::string file_failure_message(int error_number);
