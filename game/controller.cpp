@@ -1,9 +1,12 @@
-// Start-up and the Instructions command.
+// Start-up, the Instructions command, and the entry points of the other commands.
 #include "controller.h"
 
 #include "cave_file.h"
+#include "end_of_game.h"
 #include "instructions_file.h"
+#include "moving.h"
 #include "random_source.h"
+#include "shooting.h"
 #include "turn_report.h"
 
 void game_controller::start_up() {
@@ -34,3 +37,9 @@ void game_controller::instructions_command() {
   print_instructions();
   report_turn(session_.state, session_.view);
 }
+
+void game_controller::move_command() { ::move_command(session_); }
+
+void game_controller::shoot_command() { ::shoot_command(session_); }
+
+void game_controller::quit_command() { ::quit_command(session_); }

@@ -15,6 +15,12 @@ class game_controller {
   void print_instructions();
   // The Instructions button: the instructions again, then a fresh turn report.
   void instructions_command();
+  // The Move button: ask for an exit, enter it, resolve what is there, report.
+  void move_command();
+  // The Shoot button: ask for the arrow's path, fly it, check the end, report.
+  void shoot_command();
+  // The Quit button: ask what comes next and carry it out.
+  void quit_command();
 
   game_state& state() { return session_.state; }
   const game_state& state() const { return session_.state; }

@@ -1,7 +1,6 @@
 // Scratch folders, the accompanying cave and unprivileged runs for the game tests.
 #include "test_support.h"
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
