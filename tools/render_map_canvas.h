@@ -1,0 +1,43 @@
+// A palette-indexed drawing surface for the map picture, written out as an 8-bit Windows bitmap.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct rgb_colour {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+};
+
+inline constexpr int palette_size = 256;
+
+class indexed_canvas {
+ public:
+  // Every pixel starts as palette entry `background`.
+  indexed_canvas(int width, int height, std::uint8_t background);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  void set_palette_entry(std::uint8_t index, rgb_colour colour) { palette_[index] = colour; }
+
+  // Pixels outside the canvas are silently left out, so callers may draw near the edges.
+  void plot(int x, int y, std::uint8_t index);
+  std::uint8_t at(int x, int y) const;
+
+  // A one pixel wide line through both end points, with no gaps and no smoothing.
+  void draw_line(int x0, int y0, int x1, int y1, std::uint8_t index);
+
+  // The whole canvas as a Windows bitmap file: BITMAPINFOHEADER, the full 256-entry
+  // palette, bottom-up rows each padded to a multiple of four bytes.
+  std::string to_bmp() const;
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> pixels_;  // top row first
+  std::array<rgb_colour, palette_size> palette_{};
+};
