@@ -1,0 +1,121 @@
+// Drives the real windows the way a player does.
+#include "window_driver.h"
+
+#include <algorithm>
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+
+#include "main_unit.h"
+
+void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QStringList& lines, std::ostream* out) {
+  *out << "{";
+  for (const QString& line : lines) {
+    *out << "\n  ";
+    PrintTo(line, out);
+  }
+  *out << " }";
+}
+
+bool eventually(const std::function<bool()>& condition) {
+  return QTest::qWaitFor(condition, 5000);
+}
+
+bool activate(QWidget& window) {
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
+
+void click(QAbstractButton& button) { QTest::mouseClick(&button, Qt::LeftButton); }
+
+void press_alt(QWidget& window, Qt::Key key) { QTest::keyClick(&window, key, Qt::AltModifier); }
+
+void press_key(QWidget& window, Qt::Key key) {
+  QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+  QTest::keyClick(target, key);
+}
+
+void type_text(QWidget& window, const QString& text) {
+  QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+  QTest::keyClicks(target, text);
+}
+
+QStringList log_lines(const QWidget& main_form) {
+  const auto& log = control<QPlainTextEdit>(main_form, "RichEdit1");
+  QStringList lines;
+  if (log.document()->isEmpty()) return lines;
+  for (QTextBlock block = log.document()->begin(); block.isValid(); block = block.next()) {
+    lines << block.text();
+  }
+  return lines;
+}
+
+QList<QWidget*> visible_windows() {
+  QList<QWidget*> visible;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) visible << window;
+  }
+  return visible;
+}
+
+modal_script::modal_script(std::initializer_list<step> steps) : steps_(steps) {
+  QObject::connect(&timer_, &QTimer::timeout, [this] { look_for_modal_window(); });
+  timer_.start(10);
+}
+
+modal_script::~modal_script() {
+  EXPECT_TRUE(steps_.empty()) << steps_.size() << " modal window(s) never came up";
+}
+
+void modal_script::look_for_modal_window() {
+  if (busy_) return;
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || !modal->isVisible() || modal == last_handled_) return;
+  busy_ = true;
+  last_handled_ = modal;
+  QPointer<QWidget> window = modal;
+  titles_ << modal->windowTitle();
+  if (steps_.empty()) {
+    ADD_FAILURE() << "unexpected modal window: " << modal->windowTitle().toStdString();
+  } else {
+    step next = std::move(steps_.front());
+    steps_.pop_front();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(modal)) << modal->windowTitle().toStdString();
+    try {
+      next(*modal);
+    } catch (const std::exception& failure) {
+      ADD_FAILURE() << failure.what();
+    }
+    if (window && window->isVisible()) {
+      ADD_FAILURE() << "a step left " << window->windowTitle().toStdString() << " open";
+    }
+  }
+  if (window && window->isVisible()) window->close();
+  busy_ = false;
+}
+
+modal_script::step read_and_press_ok(message_box_seen& seen) {
+  return [&seen](QWidget& modal) {
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    ASSERT_NE(box, nullptr) << "expected a message box, got " << modal.windowTitle().toStdString();
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.main_form_visible = main_form_showing();
+    click(*box->button(QMessageBox::Ok));
+  };
+}
+
+
+bool main_form_showing() {
+  const QList<QWidget*> windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.begin(), windows.end(), [](QWidget* window) {
+    return qobject_cast<Tmain_form*>(window) != nullptr && window->isVisible();
+  });
+}

@@ -1,0 +1,22 @@
+// The fonts and background the forms share.
+#pragma once
+
+#include <QFont>
+
+class QWidget;
+
+// Font heights in pixels: 8, 10 and 12 points at 96 dpi.
+inline constexpr int small_font_pixels = 11;
+inline constexpr int medium_font_pixels = 13;
+inline constexpr int large_font_pixels = 16;
+
+enum class font_weight { regular, bold };
+
+// Liberation Sans, standing in for MS Sans Serif.
+QFont sans_font(int pixel_height, font_weight weight = font_weight::regular);
+// Liberation Mono, standing in for Courier New.
+QFont fixed_pitch_font(int pixel_height);
+
+// The forms' common look: the 8-point sans-serif font for every control that does not set
+// its own, on the button-face colour.
+void give_form_look(QWidget& form);

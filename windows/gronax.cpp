@@ -1,0 +1,44 @@
+// The program's entry: the application, its main window with the game's start-up, then
+// the event loop until the main window closes.
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+
+#include "application_title.h"
+#include "main_unit.h"
+
+namespace {
+
+bool variable_set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Without a display Qt would abort with a message about platform plugins; say plainly
+// what is missing instead. A chosen platform (QT_QPA_PLATFORM) is trusted as it is.
+bool display_available() {
+  return variable_set("QT_QPA_PLATFORM") || variable_set("DISPLAY") ||
+         variable_set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!display_available()) {
+    std::cerr << "Hunt the Gronax is a desktop game and needs a display to open its window,\n"
+                 "but neither DISPLAY nor WAYLAND_DISPLAY is set. Start it from a desktop\n"
+                 "session, or under a virtual X display: xvfb-run bash tools/play.sh\n";
+    return EXIT_FAILURE;
+  }
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(application_title);
+  // The program ends when its main window closes, and only then: not when a message box
+  // shown before the main window has appeared is dismissed.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  Tmain_form main_form;
+  QObject::connect(&main_form, &Tmain_form::closed, &application, &QApplication::quit);
+  // A start-up that failed before showing the window leaves it to be shown here.
+  main_form.show();
+  return application.exec();
+}

@@ -1,0 +1,143 @@
+// The main window: the log, the five command buttons, and the game view on them.
+#include "main_unit.h"
+
+#include <QCloseEvent>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <exception>
+
+#include "application_title.h"
+#include "arrow_unit.h"
+#include "form_frame.h"
+#include "form_look.h"
+#include "game_failure.h"
+#include "game_text.h"
+#include "map_unit.h"
+#include "message_boxes.h"
+#include "move_unit.h"
+#include "quit_unit.h"
+
+Tmain_form::Tmain_form(std::size_t log_capacity)
+    : Map_button(new push_button("&Map", this)),
+      Instructions_button(new push_button("&Instructions", this)),
+      Move_Button(new push_button("Mo&ve", this)),
+      Shoot_Button(new push_button("&Shoot", this)),
+      Quit_Button(new push_button("&Quit", this)),
+      RichEdit1(new QPlainTextEdit(this)),
+      log_capacity_(log_capacity) {
+  setWindowTitle(application_title);
+  give_form_look(*this);
+  place_form(*this, {86, 104}, {638, 403});
+
+  place_control(*Map_button, "Map_button", {24, 336, 75, 25});
+  place_control(*Instructions_button, "Instructions_button", {120, 336, 75, 25});
+  place_control(*Move_Button, "Move_Button", {216, 336, 75, 25});
+  place_control(*Shoot_Button, "Shoot_Button", {312, 336, 75, 25});
+  place_control(*Quit_Button, "Quit_Button", {408, 336, 75, 25});
+  place_control(*RichEdit1, "RichEdit1", {16, 16, 593, 305});
+
+  RichEdit1->setFont(fixed_pitch_font(small_font_pixels));
+  RichEdit1->setReadOnly(true);
+  RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Tab leaves the log for the next control instead of being typed into it.
+  RichEdit1->setTabChangesFocus(true);
+
+  setTabOrder(Map_button, Instructions_button);
+  setTabOrder(Instructions_button, Move_Button);
+  setTabOrder(Move_Button, Shoot_Button);
+  setTabOrder(Shoot_Button, Quit_Button);
+  setTabOrder(Quit_Button, RichEdit1);
+  Map_button->setFocus();
+
+  connect(Map_button, &QPushButton::clicked, this, &Tmain_form::Map_buttonClick);
+  connect(Instructions_button, &QPushButton::clicked, this, &Tmain_form::Instructions_buttonClick);
+  connect(Move_Button, &QPushButton::clicked, this, &Tmain_form::Move_ButtonClick);
+  connect(Shoot_Button, &QPushButton::clicked, this, &Tmain_form::Shoot_ButtonClick);
+  connect(Quit_Button, &QPushButton::clicked, this, &Tmain_form::Quit_ButtonClick);
+
+  FormCreate();
+}
+
+void Tmain_form::FormCreate() {
+  run_command([this] { controller_.start_up(); });
+}
+
+void Tmain_form::Map_buttonClick() {
+  run_command([] { show_map(); });
+}
+
+void Tmain_form::Instructions_buttonClick() {
+  run_command([this] { controller_.instructions_command(); });
+}
+
+void Tmain_form::Move_ButtonClick() {
+  run_command([this] { controller_.move_command(); });
+}
+
+void Tmain_form::Shoot_ButtonClick() {
+  run_command([this] { controller_.shoot_command(); });
+}
+
+void Tmain_form::Quit_ButtonClick() {
+  run_command([this] { controller_.quit_command(); });
+}
+
+template <class Command>
+void Tmain_form::run_command(Command command) {
+  try {
+    command();
+  } catch (const std::exception& failure) {
+    show_error_report(failure.what());
+  }
+  if (close_when_command_returns_) close();
+}
+
+void Tmain_form::append_line(const std::string& text) {
+  const QString line = display_text(text);
+  // The line and its line end.
+  const auto needed = static_cast<std::size_t>(line.size()) + 1;
+  if (needed > log_capacity_ - log_size_) throw game_failure("RichEdit line insertion error");
+  // Each line after the first opens a paragraph of its own. (QPlainTextEdit's own append
+  // would drop an empty first line, as it writes into an empty log's one paragraph.)
+  QTextCursor end_of_log(RichEdit1->document());
+  end_of_log.movePosition(QTextCursor::End);
+  if (log_size_ > 0) end_of_log.insertBlock();
+  end_of_log.insertText(line);
+  log_size_ += needed;
+  // The newest line stays in view, whatever the player has scrolled to.
+  QScrollBar* scroll_bar = RichEdit1->verticalScrollBar();
+  scroll_bar->setValue(scroll_bar->maximum());
+}
+
+void Tmain_form::clear_log() {
+  RichEdit1->clear();
+  log_size_ = 0;
+}
+
+void Tmain_form::show_main_window() { show(); }
+
+void Tmain_form::show_message(const std::string& text) { show_game_message(text); }
+
+std::optional<std::string> Tmain_form::ask_move(room_number player_room) {
+  return ask_move_dialog(player_room);
+}
+
+std::optional<arrow_path_texts> Tmain_form::ask_arrow_path(room_number player_room) {
+  return ask_arrow_path_dialog(player_room);
+}
+
+end_choice Tmain_form::ask_end_choice(choice_mode mode) { return ask_end_choice_dialog(mode); }
+
+void Tmain_form::close_main_window() {
+  // Closing now would end the program in the middle of the command, which may still
+  // have lines to write; run_command closes the window when the command returns.
+  close_when_command_returns_ = true;
+}
+
+void Tmain_form::closeEvent(QCloseEvent* event) {
+  event->accept();
+  emit closed();
+}

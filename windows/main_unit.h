@@ -1,0 +1,70 @@
+// The main window: the log, the five command buttons, and the game view on them.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <cstddef>
+
+#include "controller.h"
+#include "game_view.h"
+#include "push_button.h"
+
+// How many characters the log holds, each line end counting as one: far more than a long
+// evening of play writes (a turn writes a few hundred, the instructions about three
+// thousand), yet small enough that the log pane stays quick.
+inline constexpr std::size_t default_log_capacity = 4'000'000;
+
+class Tmain_form : public QWidget, public game_view {
+  Q_OBJECT
+
+ public:
+  // Builds the window and runs the game's start-up, which shows the window part-way
+  // through. A failure of the start-up is reported and leaves the window hidden; the
+  // caller shows it before entering the event loop.
+  explicit Tmain_form(std::size_t log_capacity = default_log_capacity);
+
+  const game_controller& controller() const { return controller_; }
+
+  // Fails with "RichEdit line insertion error" once the line no longer fits in the log.
+  void append_line(const std::string& text) override;
+  void clear_log() override;
+  void show_main_window() override;
+  void show_message(const std::string& text) override;
+  std::optional<std::string> ask_move(room_number player_room) override;
+  std::optional<arrow_path_texts> ask_arrow_path(room_number player_room) override;
+  end_choice ask_end_choice(choice_mode mode) override;
+  // The window closes once the command in progress has returned.
+  void close_main_window() override;
+
+ signals:
+  // The window has closed, through its frame or by the player's choice to exit.
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormCreate();
+  void Map_buttonClick();
+  void Instructions_buttonClick();
+  void Move_ButtonClick();
+  void Shoot_ButtonClick();
+  void Quit_ButtonClick();
+
+  // Runs one command to its end. A failure ends it where it arose and is reported; the
+  // window then waits for the next press, with the game as the failure left it.
+  template <class Command>
+  void run_command(Command command);
+
+  push_button* Map_button;
+  push_button* Instructions_button;
+  push_button* Move_Button;
+  push_button* Shoot_Button;
+  push_button* Quit_Button;
+  QPlainTextEdit* RichEdit1;
+
+  const std::size_t log_capacity_;
+  std::size_t log_size_ = 0;
+  bool close_when_command_returns_ = false;
+  game_controller controller_{*this};
+};

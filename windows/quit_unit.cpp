@@ -1,0 +1,70 @@
+// The end-of-game dialog: replay, a new game, exit, or (after Quit) carry on.
+#include "quit_unit.h"
+
+#include "form_frame.h"
+#include "form_look.h"
+
+TQuit_form::TQuit_form()
+    : modal_form(QString(), {294, 182}, {313, 264}),
+      GroupBox1(new QGroupBox(this)),
+      rb_replay_same_game(new QRadioButton("Replay Same Game", GroupBox1)),
+      rb_play_new_game(new QRadioButton("Play New Game", GroupBox1)),
+      rb_exit(new QRadioButton("Exit the Program", GroupBox1)),
+      rb_cancel_quit(new QRadioButton("Cancel ( I didn't really mean Quit )", GroupBox1)),
+      OK_button(new push_button("OK", this)) {
+  OK_button->setFont(sans_font(large_font_pixels, font_weight::bold));
+
+  place_control(*GroupBox1, "GroupBox1", {32, 16, 241, 129});
+  place_control(*rb_replay_same_game, "rb_replay_same_game", {24, 24, 145, 17});
+  place_control(*rb_play_new_game, "rb_play_new_game", {24, 48, 113, 17});
+  place_control(*rb_exit, "rb_exit", {24, 72, 113, 17});
+  place_control(*rb_cancel_quit, "rb_cancel_quit", {24, 96, 185, 17});
+  place_control(*OK_button, "OK_button", {32, 168, 241, 41});
+
+  connect(OK_button, &QPushButton::clicked, this, &QDialog::accept);
+  setTabOrder(rb_replay_same_game, rb_play_new_game);
+  setTabOrder(rb_play_new_game, rb_exit);
+  setTabOrder(rb_exit, rb_cancel_quit);
+  setTabOrder(rb_cancel_quit, OK_button);
+  for (QRadioButton* option : {rb_replay_same_game, rb_play_new_game, rb_exit, rb_cancel_quit}) {
+    connect(option, &QRadioButton::toggled, this, &TQuit_form::keep_selected_option_the_tab_stop);
+  }
+}
+
+void TQuit_form::init(bool quit_mode) {
+  if (quit_mode) {
+    setWindowTitle("Select Quit option");
+    GroupBox1->setTitle("Yes said \"Quit\" -- what's it to be");
+    rb_exit->setChecked(true);
+  } else {
+    setWindowTitle("Game Over");
+    GroupBox1->setTitle("The game's over - what's it to be");
+    rb_cancel_quit->hide();
+    rb_replay_same_game->setChecked(true);
+  }
+  keep_selected_option_the_tab_stop();
+  for (QRadioButton* option : {rb_replay_same_game, rb_play_new_game, rb_exit, rb_cancel_quit}) {
+    if (option->isChecked()) option->setFocus();
+  }
+}
+
+end_choice TQuit_form::Whats_it_to_be() const {
+  if (rb_replay_same_game->isChecked()) return end_choice::replay_same_game;
+  if (rb_play_new_game->isChecked()) return end_choice::play_new_game;
+  if (rb_exit->isChecked()) return end_choice::exit;
+  return end_choice::cancel;
+}
+
+void TQuit_form::keep_selected_option_the_tab_stop() {
+  for (QRadioButton* option : {rb_replay_same_game, rb_play_new_game, rb_exit, rb_cancel_quit}) {
+    option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+}
+
+end_choice ask_end_choice_dialog(choice_mode mode) {
+  TQuit_form Quit_form;
+  Quit_form.init(mode == choice_mode::quit);
+  // How the dialog was closed does not matter: the selection is the answer.
+  Quit_form.exec();
+  return Quit_form.Whats_it_to_be();
+}
