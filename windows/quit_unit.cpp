@@ -26,9 +26,6 @@ TQuit_form::TQuit_form()
   setTabOrder(rb_play_new_game, rb_exit);
   setTabOrder(rb_exit, rb_cancel_quit);
   setTabOrder(rb_cancel_quit, OK_button);
-  for (QRadioButton* option : {rb_replay_same_game, rb_play_new_game, rb_exit, rb_cancel_quit}) {
-    connect(option, &QRadioButton::toggled, this, &TQuit_form::keep_selected_option_the_tab_stop);
-  }
 }
 
 void TQuit_form::init(bool quit_mode) {
@@ -42,7 +39,9 @@ void TQuit_form::init(bool quit_mode) {
     rb_cancel_quit->hide();
     rb_replay_same_game->setChecked(true);
   }
-  keep_selected_option_the_tab_stop();
+  // Tab stops only at the selected option, as in a Windows radio group: Qt's Tab passes
+  // over the unchecked buttons of an exclusive group, but the first focus it gives a new
+  // dialog does not, so the selected option takes it here.
   for (QRadioButton* option : {rb_replay_same_game, rb_play_new_game, rb_exit, rb_cancel_quit}) {
     if (option->isChecked()) option->setFocus();
   }
@@ -53,12 +52,6 @@ end_choice TQuit_form::Whats_it_to_be() const {
   if (rb_play_new_game->isChecked()) return end_choice::play_new_game;
   if (rb_exit->isChecked()) return end_choice::exit;
   return end_choice::cancel;
-}
-
-void TQuit_form::keep_selected_option_the_tab_stop() {
-  for (QRadioButton* option : {rb_replay_same_game, rb_play_new_game, rb_exit, rb_cancel_quit}) {
-    option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-  }
 }
 
 end_choice ask_end_choice_dialog(choice_mode mode) {

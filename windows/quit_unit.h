@@ -21,9 +21,6 @@ class TQuit_form : public modal_form {
   end_choice Whats_it_to_be() const;
 
  private:
-  // Only the selected option is a tab stop, as in a Windows radio group.
-  void keep_selected_option_the_tab_stop();
-
   QGroupBox* GroupBox1;
   QRadioButton* rb_replay_same_game;
   QRadioButton* rb_play_new_game;

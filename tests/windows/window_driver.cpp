@@ -65,11 +65,14 @@ QList<QWidget*> visible_windows() {
 }
 
 modal_script::modal_script(std::initializer_list<step> steps) : steps_(steps) {
+  EXPECT_EQ(running_, nullptr) << "another modal script is still running";
+  running_ = this;
   QObject::connect(&timer_, &QTimer::timeout, [this] { look_for_modal_window(); });
   timer_.start(10);
 }
 
 modal_script::~modal_script() {
+  running_ = nullptr;
   EXPECT_TRUE(steps_.empty()) << steps_.size() << " modal window(s) never came up";
 }
 

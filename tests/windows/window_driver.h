@@ -60,6 +60,7 @@ QList<QWidget*> visible_windows();
 // each step handles the next modal window to come up, in order, and must close it.
 // A modal window with no step left, or one a step leaves open, is a failure and is
 // closed so the test goes on. Steps left over when the script ends are a failure too.
+// One script at a time: two would both claim the same window.
 class modal_script {
  public:
   using step = std::function<void(QWidget& modal)>;
@@ -82,6 +83,7 @@ class modal_script {
   QPointer<QWidget> last_handled_;
   bool busy_ = false;
   QTimer timer_;
+  static inline const modal_script* running_ = nullptr;
 };
 
 // Steps for the message boxes: what a box showed, and a step that reads it and presses OK.
