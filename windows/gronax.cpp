@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   if (!display_available()) {
     std::cerr << "Hunt the Gronax is a desktop game and needs a display to open its window,\n"
                  "but neither DISPLAY nor WAYLAND_DISPLAY is set. Start it from a desktop\n"
-                 "session, or under a virtual X display: xvfb-run bash tools/play.sh\n";
+                 "session, or on a virtual X display as README.md describes under \"Play\".\n";
     return EXIT_FAILURE;
   }
   QApplication application(argc, argv);
