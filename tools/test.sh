@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; fails when any test fails.
+# Installs what is missing, builds everything and runs every test; fails when any test fails:
+# the normal build, the same tests under AddressSanitizer, UndefinedBehaviorSanitizer and
+# LeakSanitizer, and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/install_missing.sh
 
-install_missing "${build_packages[@]}" libgtest-dev libbenchmark-dev
+install_missing "${build_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+
+jobs=$(nproc)
+# The window tests need no display.
+export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure
+
+# The first report of a sanitizer, a leak included, fails its test.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRONAX_SANITIZE=ON
+cmake --build build-sanitize -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-sanitize --output-on-failure
+
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRONAX_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER=clang++
+cmake --build build-fuzz -j"$jobs"
+ctest --test-dir build-fuzz --output-on-failure
