@@ -10,8 +10,8 @@
 #include "push_button.h"
 
 // How many characters the log holds, each line end counting as one: far more than a long
-// evening of play writes (a turn writes a few hundred, the instructions about three
-// thousand), yet small enough that the log pane stays quick.
+// evening of play writes (a turn writes a few hundred, the instructions under two
+// thousand), yet small enough that the log pane stays quick and small when full.
 inline constexpr std::size_t default_log_capacity = 4'000'000;
 
 class Tmain_form : public QWidget, public game_view {

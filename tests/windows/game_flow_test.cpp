@@ -7,6 +7,9 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "game_window_fixture.h"
 
@@ -212,31 +215,41 @@ TEST_F(game_flow, a_cave_file_that_is_not_numbers_is_reported_and_leaves_no_game
   expect_only_the_main_window();
 }
 
-// What an unprivileged player sees with an instructions file they may not open. Root opens
-// any file, so the window is built in a child process that has given up root.
+// Puts a file at `path` that exists, and is no folder, yet that nobody can open for
+// reading, root included: a local socket. (Making a plain file unreadable stops only
+// unprivileged users, and a Qt program cannot safely be forked to give up root, as the
+// child would share the parent's display connection.)
+void make_unopenable_file(const std::filesystem::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = path.string();
+  ASSERT_LT(name.size(), sizeof address.sun_path);
+  name.copy(address.sun_path, name.size());
+  const int socket_end = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socket_end, 0);
+  EXPECT_EQ(::bind(socket_end, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(socket_end);
+}
+
 TEST_F(game_flow, an_instructions_file_that_cannot_be_opened_is_reported_before_the_window) {
-  make_unreadable(folder.path() / "instructions.txt");
-  const std::string seen_by_player = run_unprivileged([] {
-    message_box_seen seen;
-    std::unique_ptr<Tmain_form> form;
-    {
-      modal_script script{read_and_press_ok(seen)};
-      form = std::make_unique<Tmain_form>();
-    }
-    form->show();
-    const bool log_empty = log_lines(*form).isEmpty();
-    return QString("%1|%2|%3|shown before: %4|log empty: %5|visible: %6")
-        .arg(seen.title)
-        .arg(seen.icon == QMessageBox::Critical ? "stop icon" : "other icon")
-        .arg(seen.text)
-        .arg(seen.main_form_visible)
-        .arg(log_empty)
-        .arg(form->isVisible())
-        .toStdString();
-  });
-  EXPECT_EQ(seen_by_player,
-            "Hunt the Gronax|stop icon|Cannot open file instructions.txt.|shown before: 0|"
-            "log empty: 1|visible: 1");
+  std::filesystem::remove(folder.path() / "instructions.txt");
+  make_unopenable_file(folder.path() / "instructions.txt");
+  message_box_seen seen;
+  {
+    modal_script script{read_and_press_ok(seen)};
+    main_form = std::make_unique<Tmain_form>();
+  }
+  EXPECT_EQ(seen.title, "Hunt the Gronax");
+  EXPECT_EQ(seen.icon, QMessageBox::Critical);
+  EXPECT_EQ(seen.text, "Cannot open file instructions.txt.");
+  EXPECT_FALSE(seen.main_form_visible) << "the report comes before the window";
+  // The program shows the window when its event loop starts: empty, with no game.
+  main_form->show();
+  EXPECT_TRUE(activate(*main_form));
+  EXPECT_TRUE(main_form->isVisible());
+  EXPECT_TRUE(log_lines(*main_form).isEmpty());
+  EXPECT_FALSE(main_form->controller().state().player_alive);
+  expect_only_the_main_window();
 }
 
 }  // namespace

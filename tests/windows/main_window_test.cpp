@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 
 #include "game_window_fixture.h"
@@ -249,6 +250,19 @@ TEST_F(main_window, message_box_has_no_icon_one_ok_and_closes_by_each_way) {
     EXPECT_EQ(buttons, 1);
     expect_only_the_main_window();
   }
+}
+
+TEST_F(main_window, log_wraps_long_lines_at_its_width) {
+  std::string long_line;
+  for (int word = 0; word < 30; ++word) long_line += "passage ";
+  folder.write("instructions.txt", long_line + "\r\n" + std::string(300, '#') + "\r\n");
+  Tmain_form& form = open_main_form();
+  auto& log = control<QPlainTextEdit>(form, "RichEdit1");
+  EXPECT_TRUE(eventually([&] { return log.document()->firstBlock().layout()->lineCount() > 1; }));
+  for (QTextBlock block = log.document()->firstBlock(); block.blockNumber() < 2; block = block.next()) {
+    EXPECT_GT(block.layout()->lineCount(), 1) << "line " << block.blockNumber() + 1 << " did not wrap";
+  }
+  EXPECT_EQ(log.horizontalScrollBar()->maximum(), 0) << "nothing should need scrolling sideways";
 }
 
 TEST_F(main_window, log_can_be_selected_and_copied_but_not_changed) {
