@@ -1,16 +1,12 @@
 // The move dialog: asks which room to move to.
 #pragma once
 
-#include <QLabel>
-#include <QLineEdit>
 #include <optional>
 #include <string>
 
-#include "game_state.h"
-#include "modal_form.h"
-#include "push_button.h"
+#include "prompt_form.h"
 
-class Tmove_form : public modal_form {
+class Tmove_form : public prompt_form {
   Q_OBJECT
 
  public:
@@ -19,11 +15,7 @@ class Tmove_form : public modal_form {
   QString typed_room() const { return Edit1->text(); }
 
  private:
-  QLabel* Where;
-  QLabel* Label1;
   QLineEdit* Edit1;
-  push_button* Okay_button;
-  push_button* Cancel;
 };
 
 // A new move dialog for this one question: the typed text on OK, no value on Cancel or
