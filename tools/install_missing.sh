@@ -12,7 +12,7 @@ install_missing() {
   [ "$(id -u)" -ne 0 ] && as_root=(sudo)
   echo "Installing: ${missing[*]}"
   "${as_root[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
 # What building the game needs.
