@@ -2,6 +2,7 @@
 of its own (Xvfb), optionally a window manager, and the X tools that look at its windows."""
 
 import os
+import re
 import subprocess
 import time
 
@@ -81,12 +82,18 @@ class virtual_desktop:
         root = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
         return "window id #" in root
 
-    def windows_named(self, name, pid=None):
-        """The ids of the visible windows whose title is exactly `name`, of process `pid`
-        if given."""
-        args = ["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"]
+    def windows_named(self, name, pid=None, visible_only=True):
+        """The ids of the windows whose title is exactly `name`, of process `pid` if given;
+        only those on the screen unless visible_only is false."""
+        # xdotool matches a regular expression: the title's own characters ("Move ???")
+        # must stand for themselves.
+        pattern = "^" + re.sub(r"([.\[\]()*+?{}|^$\\])", r"\\\1", name) + "$"
+        args = ["xdotool", "search", "--name", pattern]
+        if visible_only:
+            args[2:2] = ["--onlyvisible"]
         if pid is not None:
-            args[2:2] = ["--pid", str(pid)]
+            # Without --all, xdotool finds the windows that meet either condition.
+            args[2:2] = ["--all", "--pid", str(pid)]
         return [int(line) for line in self.run(args, check=False).split()]
 
     def wait_for_window(self, name, pid=None, timeout=30.0):
@@ -99,6 +106,53 @@ class virtual_desktop:
         """A property of the window as xprop prints it, or None if it has none."""
         line = self.run(["xprop", "-id", str(window), name], check=False).strip()
         return None if "not found" in line or "=" not in line else line.split("=", 1)[1].strip()
+
+    def window_type(self, window):
+        """The window's kind as it tells the window manager, such as
+        "_NET_WM_WINDOW_TYPE_DIALOG", or None. (It may name others after it, for window
+        managers that do not know the first.)"""
+        types = self.window_property(window, "_NET_WM_WINDOW_TYPE")
+        return None if types is None else types.split(",")[0].strip()
+
+    def is_viewable(self, window):
+        """Whether the window is mapped and on the screen (False once it is destroyed)."""
+        return "Map State: IsViewable" in self.run(["xwininfo", "-id", str(window)], check=False)
+
+    def outer_width(self, window):
+        """The window's width with the window manager's frame around it, or None while the
+        window manager has not framed it yet."""
+        extents = self.window_property(window, "_NET_FRAME_EXTENTS")
+        found = re.search(r"^\s*Width: (\d+)$",
+                          self.run(["xwininfo", "-id", str(window)], check=False), re.MULTILINE)
+        if extents is None or found is None:
+            return None
+        left, right, _top, _bottom = (int(value) for value in extents.split(","))
+        return left + int(found.group(1)) + right
+
+    def focused_window(self):
+        """The window with the keyboard focus, and the one the window manager calls active,
+        as a pair of ids (0 for none)."""
+        focus = self.run(["xdotool", "getwindowfocus"], check=False).strip()
+        active = self.run(["xdotool", "getactivewindow"], check=False).strip()
+        return (int(focus) if focus.isdigit() else 0, int(active) if active.isdigit() else 0)
+
+    def wait_for_focus(self, window, timeout=30.0):
+        """Waits until `window` has the keyboard focus and is the active window."""
+        wait_until(lambda: self.focused_window() == (window, window),
+                   f"window {window} to have the focus", timeout)
+
+    def key(self, *keys):
+        """Presses keys (xdotool's names, such as "alt+v" or "Return") on the keyboard, so
+        they go to the focused window."""
+        self.run(["xdotool", "key", "--delay", "30", *keys])
+
+    def type_text(self, text):
+        """Types `text` on the keyboard into the focused window."""
+        self.run(["xdotool", "type", "--delay", "30", text])
+
+    def close_through_window_manager(self, window):
+        """Asks the window manager to close the window, as its title bar's close button does."""
+        self.run(["wmctrl", "-i", "-c", hex(window)])
 
     def copy_text(self, window, x, y):
         """Clicks at x, y in the window, selects all, copies, and returns what the window
@@ -115,6 +169,14 @@ class virtual_desktop:
         self.run(["xdotool", "key", "--window", str(window), "ctrl+a", "ctrl+c"])
         return wait_until(lambda: (text := self._clipboard()) != placeholder and text,
                           "the window's text on the clipboard")
+
+    def sync_with_clipboard_owner(self):
+        """Returns once the program that owns the clipboard has handled every event the X
+        server sent it before: a program answers a request for the clipboard in turn with
+        its other events, and the second answer also comes after whatever the events before
+        the first made it do (a toolkit may act on a key only after answering)."""
+        for _ in range(2):
+            self.run(["xclip", "-o", "-selection", "clipboard"])
 
     def _clipboard(self):
         return self.run(["xclip", "-o", "-selection", "clipboard"], check=False)
