@@ -1,0 +1,247 @@
+"""Plays the real program on an X server of its own under openbox, through the X server
+alone: keys typed as on a keyboard, the log read back through the clipboard, and the
+windows' frames and focus as the window manager and the X server see them.
+
+Needs GRONAX_PROGRAM (the built program) and GRONAX_ASSETS (the folder with the cave and
+the instructions that accompany it) in the environment."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from font_metrics import text_width  # noqa: E402
+from virtual_desktop import virtual_desktop, wait_until  # noqa: E402
+
+PROGRAM = os.environ.get("GRONAX_PROGRAM")
+ASSETS = os.environ.get("GRONAX_ASSETS")
+
+TITLE = "Hunt the Gronax"
+DIALOG = "_NET_WM_WINDOW_TYPE_DIALOG"
+
+
+def width_for_caption(caption):
+    """How wide a message box must be, frame included, for a title bar to show `caption`
+    whole: its width in a bold 9-point sans-serif font (12 pixels at 96 dpi), to the
+    nearest pixel, and 120 pixels for the frame's icon and three buttons."""
+    return round(text_width(caption, "sans-serif:bold", 12)) + 120
+
+
+class turn:
+    """Where a turn report leaves the player."""
+
+    REPORT = re.compile(r"You are in room #(\d+) and have (\d+) arrows left\.$")
+    EXITS = re.compile(r"The connecting rooms are: (\d+)  (\d+)  (\d+)  $")
+
+    def __init__(self, lines):
+        """The last turn report in the log's `lines`."""
+        starts = [index for index, line in enumerate(lines) if self.REPORT.match(line)]
+        if not starts or starts[-1] + 1 >= len(lines):
+            raise AssertionError("no turn report in the log:\n" + "\n".join(lines[-12:]))
+        report = self.REPORT.match(lines[starts[-1]])
+        exits = self.EXITS.match(lines[starts[-1] + 1])
+        if exits is None:
+            raise AssertionError(f"no connecting rooms after {lines[starts[-1]]!r}: "
+                                 f"{lines[starts[-1] + 1]!r}")
+        self.room, self.arrows = int(report.group(1)), int(report.group(2))
+        self.exits = [int(room) for room in exits.groups()]
+
+    def __repr__(self):
+        return f"room {self.room}, {self.arrows} arrows, exits {self.exits}"
+
+
+class game_on_desktop:
+    """The program running in a working folder on a virtual desktop under openbox, and the
+    player's ways with its windows."""
+
+    def __init__(self, test, desktop, folder):
+        self.test = test
+        self.desktop = desktop
+        self.process = desktop.start([PROGRAM], cwd=folder, stdin=subprocess.DEVNULL)
+        self.main = None
+
+    def wait(self, condition, what):
+        """Waits for `condition`, failing at once should the program end on the way."""
+        def still_running_and():
+            if self.process.poll() is not None:
+                raise AssertionError(f"the program ended (status {self.process.returncode}) "
+                                     f"while waiting for {what}")
+            return condition()
+        return wait_until(still_running_and, what)
+
+    def windows(self, title, visible_only=True):
+        return self.desktop.windows_named(title, self.process.pid, visible_only)
+
+    def main_windows(self):
+        return [window for window in self.windows(TITLE)
+                if self.desktop.window_type(window) != DIALOG]
+
+    def wait_for_main_window(self):
+        """The main window, once it is on the screen."""
+        self.main = self.wait(lambda: next(iter(self.main_windows()), None), "the main window")
+        return self.main
+
+    def open_dialog(self, keys, title):
+        """Presses `keys` in the main window and returns the dialog titled `title` that
+        they open, once it has the focus."""
+        self.desktop.wait_for_focus(self.main)
+        self.desktop.key(keys)
+        return self.dialog(title)
+
+    def dialog(self, title):
+        """The dialog titled `title` that has just come up; it must take the focus."""
+        window = self.wait(lambda: next(iter(self.windows(title)), None), f'the "{title}" window')
+        self.desktop.wait_for_focus(window)
+        return window
+
+    def message_box(self, text):
+        """The message box showing `text` that has just come up: it must take the focus and
+        be wide enough to show its whole caption."""
+        box = self.wait(lambda: next((window for window in self.windows(TITLE)
+                                      if self.desktop.window_type(window) == DIALOG), None),
+                        f'the message box "{text}"')
+        self.desktop.wait_for_focus(box)
+        needed = width_for_caption(TITLE)
+        width = self.wait(lambda: self.desktop.outer_width(box), "the message box's frame")
+        self.test.assertGreaterEqual(
+            width, needed, f'the message box "{text}" is {width} px wide with its frame, too '
+            f'narrow for its caption "{TITLE}" in the title bar ({needed} px)')
+        return box
+
+    def wait_until_gone(self, window):
+        self.wait(lambda: not self.desktop.is_viewable(window), f"window {window} to close")
+
+    def read_log(self):
+        """The log's lines, copied from the log pane."""
+        self.desktop.wait_for_focus(self.main)
+        return self.desktop.copy_text(self.main, 300, 150).splitlines()
+
+    def finish_command(self, log_before):
+        """Waits until the command just started has ended, playing on (Replay Same Game)
+        whenever the game ends on the way, and returns the lines it added to the log."""
+        while True:
+            # The program copied the log last, so it owns the clipboard.
+            self.desktop.sync_with_clipboard_owner()
+            # Either the command has returned, or it waits in a dialog it has created.
+            if not self.windows("Game Over", visible_only=False):
+                break
+            self.dialog("Game Over")
+            # Replay Same Game is chosen and focused; Tab leads to OK.
+            self.desktop.key("Tab", "space")
+        log = self.read_log()
+        self.test.assertEqual(log[:len(log_before)], log_before, "the log only grows")
+        return log[len(log_before):]
+
+    def wait_for_exit(self):
+        try:
+            return self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end") from None
+
+
+class play_under_window_manager(unittest.TestCase):
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="gronax-play-")
+        self.addCleanup(shutil.rmtree, self.folder)
+        self.desktop = virtual_desktop(window_manager=True).__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)
+
+    def start_game(self, *files):
+        for name in files:
+            shutil.copy(os.path.join(ASSETS, name), self.folder)
+        return game_on_desktop(self, self.desktop, self.folder)
+
+    def test_a_game_played_from_the_keyboard(self):
+        game = self.start_game("gronax.dat", "instructions.txt")
+        game.desktop.wait_for_focus(game.wait_for_main_window())
+        log = game.read_log()
+        self.assertIn("Let the Hunt begin...", log)
+        start = turn(log)
+
+        # A mistyped room: the player's own room is no exit.
+        move = game.open_dialog("alt+v", "Move ???")
+        self.desktop.type_text(str(start.room))
+        self.desktop.key("alt+o")
+        game.wait_until_gone(move)
+        box = game.message_box("Illegal room #. Try again.")
+        self.desktop.key("Return")
+        game.wait_until_gone(box)
+        # Asked again, in a new dialog: a room next door.
+        move = game.dialog("Move ???")
+        destination = start.exits[0]
+        self.desktop.type_text(str(destination))
+        self.desktop.key("alt+o")
+        game.wait_until_gone(move)
+        added = game.finish_command(log)
+        log += added
+        after_move = turn(log)
+        # A superbat may carry the player on, or the room may end the game.
+        if not {"A superbat got you. Flap, Flap, Flap...", "*** Replaying same game ***"} & set(added):
+            self.assertEqual(added[:2], ["", f"You are in room #{destination} and have "
+                                         f"{start.arrows} arrows left."])
+            self.assertEqual(after_move.room, destination)
+
+        # A shot through the room next door and back into the player's own, which ends the
+        # game either way: the end-of-game dialog comes up, and Replay Same Game answers it.
+        aim = game.open_dialog("alt+s", "Arrow's Path ???")
+        through = after_move.exits[0]
+        self.desktop.key("ctrl+a")
+        self.desktop.type_text(str(through))
+        self.desktop.key("Tab", "ctrl+a")
+        self.desktop.type_text(str(after_move.room))
+        self.desktop.key("alt+o")
+        game.wait_until_gone(aim)
+        added = game.finish_command(log)
+        log += added
+        self.assertEqual(added[:6], ["Your arrow can travel through a maximum of 3 rooms.",
+                                     "Enter the rooms you want it to travel through (0 stops it)",
+                                     "Take aim...", "", "You fire the arrow...",
+                                     f"The arrow enters room #{through}"])
+        if added[6] != "What a shot! You got the gronax!":
+            self.assertEqual(added[6:9], [f"The arrow enters room #{after_move.room}",
+                                          "You imbecile, you just shot yourself!",
+                                          "You are dead!"])
+        self.assertIn("*** Replaying same game ***", added)
+        self.assertEqual(turn(log).arrows, 5, "a replay starts with five arrows")
+
+        # The map: Escape leaves it open, the window manager closes it.
+        cave_map = game.open_dialog("alt+m", "Map to the Caverns.")
+        self.desktop.key("Escape")
+        self.desktop.sync_with_clipboard_owner()
+        self.assertTrue(self.desktop.is_viewable(cave_map), "Escape closed the map")
+        self.desktop.close_through_window_manager(cave_map)
+        game.wait_until_gone(cave_map)
+        self.assertEqual(game.read_log(), log, "the map changes nothing in the log")
+
+        # Quit, then Exit the Program, which the Quit dialog has chosen already.
+        game.open_dialog("alt+q", "Select Quit option")
+        self.desktop.key("Tab", "space")
+        self.assertEqual(game.wait_for_exit(), 0)
+
+    def test_missing_files_reported_in_boxes_wide_enough_for_their_caption(self):
+        game = self.start_game()
+        # The instructions are missing: the game's message, before the main window.
+        box = game.message_box("So I can't show you the instruction!!!")
+        self.assertEqual(game.main_windows(), [], "the message comes before the main window")
+        self.desktop.key("Return")
+        game.wait_until_gone(box)
+        # The cave is missing: the error report, over the main window.
+        box = game.message_box("File not found.")
+        main = game.wait_for_main_window()
+        self.desktop.key("Return")
+        game.wait_until_gone(box)
+        self.desktop.wait_for_focus(main)
+        # Closing the main window through its frame ends the program.
+        self.desktop.close_through_window_manager(main)
+        self.assertEqual(game.wait_for_exit(), 0)
+
+
+if __name__ == "__main__":
+    if not (PROGRAM and ASSETS):
+        sys.exit("GRONAX_PROGRAM and GRONAX_ASSETS must name the program and its assets folder")
+    unittest.main(verbosity=2)
