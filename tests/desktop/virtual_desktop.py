@@ -4,6 +4,7 @@ of its own (Xvfb), optionally a window manager, and the X tools that look at its
 import os
 import re
 import subprocess
+import tempfile
 import time
 
 
@@ -32,11 +33,14 @@ class virtual_desktop:
 
     def __enter__(self):
         # Xvfb picks a free display number and writes it to the pipe once it accepts
-        # clients, so tests running side by side never collide.
+        # clients, so tests running side by side never collide. Without -noreset it would
+        # start afresh each time its last client leaves, refusing whoever connects
+        # meanwhile: an X tool that looks at the display before openbox has connected is
+        # such a last client.
         reader, writer = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{self.size}x24",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-noreset"],
             pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
         os.close(writer)
@@ -49,10 +53,25 @@ class virtual_desktop:
                     if key not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
         self.env["DISPLAY"] = f":{number}"
         if self.window_manager:
-            self.start(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-            wait_until(self._window_manager_running, "openbox to manage the display")
+            try:
+                self._start_window_manager()
+            except BaseException:
+                self.__exit__(None, None, None)
+                raise
         return self
+
+    def _start_window_manager(self):
+        # What openbox says is kept for the report should it stop before managing.
+        with tempfile.TemporaryFile(mode="w+") as said:
+            openbox = self.start(["openbox", "--sm-disable"], stdout=said, stderr=said)
+
+            def managing():
+                if openbox.poll() is not None:
+                    said.seek(0)
+                    raise RuntimeError(f"openbox ended with status {openbox.returncode} "
+                                       f"on {self.env['DISPLAY']}: {said.read().strip()}")
+                return self._window_manager_running()
+            wait_until(managing, "openbox to manage the display")
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
