@@ -1,19 +1,21 @@
 // Renders the map picture of the cave: the twenty room numbers at their fixed places and
-// a straight line for each passage read from a cave file.
+// a straight line for each passage read from a cave file; at twice the size for screens
+// scaled by two; or, for screen readers, the same passages in words.
 //
-//   render_map <cave file> <picture.bmp>
+//   render_map [--scale 2] <cave file> <picture.bmp>
+//   render_map --describe <cave file> <description.txt>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <set>
-#include <stdexcept>
+#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "cave_file.h"
+#include "cave_passages.h"
 #include "game_state.h"
 #include "render_map_canvas.h"
 #include "render_map_font.h"
@@ -82,21 +84,6 @@ room_label place_label(int room) {
   return label;
 }
 
-// Each passage once, as (lower room, higher room), whichever of its rooms lists it.
-std::set<std::pair<int, int>> passages_of(const game_state& state) {
-  std::set<std::pair<int, int>> passages;
-  for (int room = 1; room <= room_count; ++room) {
-    for (const room_number exit : state.cave[static_cast<std::size_t>(room - 1)]) {
-      if (exit < 1 || exit > room_count) {
-        throw std::runtime_error("room " + std::to_string(room) + " lists exit " + std::to_string(exit) +
-                                 ", which is not a room");
-      }
-      if (exit != room) passages.insert(std::minmax(room, static_cast<int>(exit)));
-    }
-  }
-  return passages;
-}
-
 // How far along the way from `from` to `to` the line leaves `box` widened by the margin.
 double leaving_fraction(const ink_box& box, point from, point to) {
   const double dx = to.x - from.x;
@@ -113,20 +100,24 @@ double leaving_fraction(const ink_box& box, point from, point to) {
   return std::max(fraction, 0.0);
 }
 
-void draw_passage(indexed_canvas& canvas, const room_label& first, point first_point, const room_label& second,
-                  point second_point) {
+// The picture is laid out at its natural size and drawn `scale` times as large: a pixel
+// (x, y) of the layout becomes the scale-by-scale block whose top left corner is at
+// (scale * x, scale * y), and lines are drawn with a pen that wide.
+void draw_passage(indexed_canvas& canvas, int scale, const room_label& first, point first_point,
+                  const room_label& second, point second_point) {
   const double start = leaving_fraction(first.box, first_point, second_point);
   const double end = 1.0 - leaving_fraction(second.box, second_point, first_point);
   if (start >= end) return;  // the numbers are too close for any line between them
   const auto along = [&](double fraction, double from, double to) {
-    return static_cast<int>(std::lround(from + fraction * (to - from)));
+    return static_cast<int>(std::lround(scale * (from + fraction * (to - from))));
   };
   canvas.draw_line(along(start, first_point.x, second_point.x), along(start, first_point.y, second_point.y),
-                   along(end, first_point.x, second_point.x), along(end, first_point.y, second_point.y), ink);
+                   along(end, first_point.x, second_point.x), along(end, first_point.y, second_point.y), ink,
+                   scale);
 }
 
-indexed_canvas render(const game_state& state) {
-  indexed_canvas canvas(picture_width, picture_height, paper);
+indexed_canvas render(const game_state& state, int scale) {
+  indexed_canvas canvas(picture_width * scale, picture_height * scale, paper);
   canvas.set_palette_entry(paper, paper_colour);
   canvas.set_palette_entry(ink, ink_colour);
 
@@ -136,35 +127,71 @@ indexed_canvas render(const game_state& state) {
   for (const auto& [a, b] : passages_of(state)) {
     const auto ia = static_cast<std::size_t>(a - 1);
     const auto ib = static_cast<std::size_t>(b - 1);
-    draw_passage(canvas, labels[ia], room_points[ia], labels[ib], room_points[ib]);
+    draw_passage(canvas, scale, labels[ia], room_points[ia], labels[ib], room_points[ib]);
   }
-  for (const room_label& label : labels) draw_text(canvas, label.left, label.top, label.text, ink);
+  for (const room_label& label : labels) {
+    draw_text(canvas, scale * label.left, scale * label.top, label.text, ink, scale);
+  }
   return canvas;
+}
+
+constexpr char usage[] =
+    "usage: render_map [--scale 2] <cave file> <picture.bmp>\n"
+    "       render_map --describe <cave file> <description.txt>\n";
+
+// What the command line asks for.
+struct request {
+  bool describe = false;
+  int scale = 1;
+  std::string cave_path;
+  std::string output_path;
+};
+
+std::optional<request> parse_command_line(const std::vector<std::string>& words) {
+  request asked;
+  std::size_t next = 0;
+  if (next < words.size() && words[next] == "--describe") {
+    asked.describe = true;
+    ++next;
+  } else if (next < words.size() && words[next] == "--scale") {
+    if (++next == words.size()) return std::nullopt;
+    if (words[next] == "1") {
+      asked.scale = 1;
+    } else if (words[next] == "2") {
+      asked.scale = 2;
+    } else {
+      return std::nullopt;
+    }
+    ++next;
+  }
+  if (words.size() - next != 2) return std::nullopt;
+  asked.cave_path = words[next];
+  asked.output_path = words[next + 1];
+  return asked;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: render_map <cave file> <picture.bmp>\n";
+  const std::optional<request> asked = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  if (!asked) {
+    std::cerr << usage;
     return 2;
   }
-  const std::string cave_path = argv[1];
-  const std::string picture_path = argv[2];
-  std::string picture;
+  std::string output;
   try {
     game_state state{};
-    read_cave_file(state, cave_path);
-    picture = render(state).to_bmp();
+    read_cave_file(state, asked->cave_path);
+    output = asked->describe ? describe_passages(passages_of(state)) + "\n" : render(state, asked->scale).to_bmp();
   } catch (const std::exception& failure) {
-    std::cerr << "render_map: " << cave_path << ": " << failure.what() << '\n';
+    std::cerr << "render_map: " << asked->cave_path << ": " << failure.what() << '\n';
     return 1;
   }
-  std::ofstream out(picture_path, std::ios::binary | std::ios::trunc);
-  out.write(picture.data(), static_cast<std::streamsize>(picture.size()));
+  std::ofstream out(asked->output_path, std::ios::binary | std::ios::trunc);
+  out.write(output.data(), static_cast<std::streamsize>(output.size()));
   out.close();
   if (!out) {
-    std::cerr << "render_map: cannot write " << picture_path << '\n';
+    std::cerr << "render_map: cannot write " << asked->output_path << '\n';
     return 1;
   }
   return 0;

@@ -38,7 +38,7 @@ std::uint8_t indexed_canvas::at(int x, int y) const {
   return pixels_.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x));
 }
 
-void indexed_canvas::draw_line(int x0, int y0, int x1, int y1, std::uint8_t index) {
+void indexed_canvas::draw_line(int x0, int y0, int x1, int y1, std::uint8_t index, int pen) {
   // Bresenham's walk in integers only, so every machine draws the same pixels.
   const int dx = std::abs(x1 - x0);
   const int dy = -std::abs(y1 - y0);
@@ -46,7 +46,9 @@ void indexed_canvas::draw_line(int x0, int y0, int x1, int y1, std::uint8_t inde
   const int step_y = y0 < y1 ? 1 : -1;
   int error = dx + dy;
   for (;;) {
-    plot(x0, y0, index);
+    for (int y = y0; y < y0 + pen; ++y) {
+      for (int x = x0; x < x0 + pen; ++x) plot(x, y, index);
+    }
     if (x0 == x1 && y0 == y1) return;
     const int doubled = 2 * error;
     if (doubled >= dy) {

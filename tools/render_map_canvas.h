@@ -28,8 +28,9 @@ class indexed_canvas {
   void plot(int x, int y, std::uint8_t index);
   std::uint8_t at(int x, int y) const;
 
-  // A one pixel wide line through both end points, with no gaps and no smoothing.
-  void draw_line(int x0, int y0, int x1, int y1, std::uint8_t index);
+  // A line through both end points, with no gaps and no smoothing, drawn with a square
+  // pen of `pen` by `pen` pixels whose top left corner follows the line.
+  void draw_line(int x0, int y0, int x1, int y1, std::uint8_t index, int pen = 1);
 
   // The whole canvas as a Windows bitmap file: BITMAPINFOHEADER, the full 256-entry
   // palette, bottom-up rows each padded to a multiple of four bytes.

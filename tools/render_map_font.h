@@ -21,5 +21,8 @@ struct ink_box {
 // Where `text` (digits only) puts ink when drawn at the origin.
 ink_box ink_of(std::string_view text);
 
-// Draws the digits of `text` with their cells' top left corner at (left, top).
-void draw_text(indexed_canvas& canvas, int left, int top, std::string_view text, std::uint8_t index);
+// Draws the digits of `text`, `scale` (1 or 2) times as large, with their cells' top left
+// corner at (left, top). Twice as large, the ink fills the box ink_of gives, doubled, to
+// its edges and never beyond, so a number is centred the same way at either size.
+void draw_text(indexed_canvas& canvas, int left, int top, std::string_view text, std::uint8_t index,
+               int scale = 1);

@@ -18,6 +18,7 @@ const std::array<point, room_count> room_points = {{
 
 namespace {
 
+// Lengths at the natural size; a picture drawn larger scales them all.
 // The space a number may take around its point: two digits, each at most 12 px wide,
 // at most 13 px high, centred within 2 px.
 constexpr int number_space_half_width = 16;
@@ -31,7 +32,20 @@ constexpr int fewest_samples_per_passage = 20;
 constexpr double line_tolerance = 1.5;
 
 // A room outside 1..20 (from a broken cave) throws rather than reading past the table.
-point room_point(int room) { return room_points.at(static_cast<std::size_t>(room - 1)); }
+point room_point(int room, int scale) { return scaled(room_points.at(static_cast<std::size_t>(room - 1)), scale); }
+
+struct spot {
+  double x = 0;
+  double y = 0;
+};
+
+// Where the centre of a room's number belongs in a picture drawn at `scale`: the middle
+// of the block its point becomes.
+spot room_centre(int room, int scale) {
+  const point corner = room_point(room, scale);
+  const double half_block = (scale - 1) / 2.0;
+  return {corner.x + half_block, corner.y + half_block};
+}
 
 int digit_count(int room) { return room < 10 ? 1 : 2; }
 
@@ -89,20 +103,21 @@ std::string shape_of(const std::vector<point>& group) {
   return shape;
 }
 
-bool in_number_zone(double x, double y, point centre) {
-  return std::abs(x - centre.x) <= number_zone_half_width && std::abs(y - centre.y) <= number_zone_half_height;
+bool in_number_zone(double x, double y, spot centre, int scale) {
+  return std::abs(x - centre.x) <= number_zone_half_width * scale &&
+         std::abs(y - centre.y) <= number_zone_half_height * scale;
 }
 
-bool ink_within_one_pixel(const bitmap_image& image, int x, int y) {
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
+bool ink_within(const bitmap_image& image, int x, int y, int reach) {
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
       if (image.is_black(x + dx, y + dy)) return true;
     }
   }
   return false;
 }
 
-double distance_to_segment(double x, double y, point a, point b) {
+double distance_to_segment(double x, double y, spot a, spot b) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double length_squared = dx * dx + dy * dy;
@@ -112,6 +127,8 @@ double distance_to_segment(double x, double y, point a, point b) {
 }
 
 }  // namespace
+
+point scaled(point natural, int scale) { return {natural.x * scale, natural.y * scale}; }
 
 std::vector<passage> passages_of(const game_state& state) {
   std::set<passage> passages;
@@ -123,14 +140,16 @@ std::vector<passage> passages_of(const game_state& state) {
   return {passages.begin(), passages.end()};
 }
 
-std::optional<number_blob> number_blob_near(const bitmap_image& image, point centre) {
-  const auto in_space = [centre](int x, int y) {
-    return std::abs(x - centre.x) <= number_space_half_width && std::abs(y - centre.y) <= number_space_half_height;
+std::optional<number_blob> number_blob_near(const bitmap_image& image, point centre, int scale) {
+  const int half_width = number_space_half_width * scale;
+  const int half_height = number_space_half_height * scale;
+  const auto in_space = [=](int x, int y) {
+    return std::abs(x - centre.x) <= half_width && std::abs(y - centre.y) <= half_height;
   };
   std::optional<number_blob> blob;
   std::set<std::pair<int, int>> seen;
-  for (int y = centre.y - number_space_half_height; y <= centre.y + number_space_half_height; ++y) {
-    for (int x = centre.x - number_space_half_width; x <= centre.x + number_space_half_width; ++x) {
+  for (int y = centre.y - half_height; y <= centre.y + half_height; ++y) {
+    for (int x = centre.x - half_width; x <= centre.x + half_width; ++x) {
       if (!image.is_black(x, y) || !seen.insert({x, y}).second) continue;
       // Follow the mark one step beyond the space, far enough to tell that it leaves it.
       std::vector<point> mark;
@@ -184,21 +203,24 @@ std::vector<std::string> background_problems(const bitmap_image& image) {
   return problems;
 }
 
-std::vector<std::string> room_number_problems(const bitmap_image& image) {
+std::vector<std::string> room_number_problems(const bitmap_image& image, int scale) {
   std::vector<std::string> problems;
   for (int room = 1; room <= room_count; ++room) {
     const std::string name = "room " + std::to_string(room);
-    const point expected = room_point(room);
-    const auto blob = number_blob_near(image, expected);
+    const point near = room_point(room, scale);
+    const spot expected = room_centre(room, scale);
+    const auto blob = number_blob_near(image, near, scale);
     if (!blob) {
-      problems.push_back(name + ": no number near " + describe(expected) +
+      problems.push_back(name + ": no number near " + describe(near) +
                          " (missing, or a line runs into it)");
       continue;
     }
     const int height = blob->bottom - blob->top + 1;
     const int width = blob->right - blob->left + 1;
-    if (height < 11 || height > 13) problems.push_back(name + ": number is " + std::to_string(height) + " px high");
-    if (width > widest_digit * digit_count(room)) {
+    if (height < 11 * scale || height > 13 * scale) {
+      problems.push_back(name + ": number is " + std::to_string(height) + " px high");
+    }
+    if (width > widest_digit * scale * digit_count(room)) {
       problems.push_back(name + ": number is " + std::to_string(width) + " px wide");
     }
     const std::size_t groups = connected_groups(blob->pixels).size();
@@ -208,21 +230,21 @@ std::vector<std::string> room_number_problems(const bitmap_image& image) {
     const double centre_x = (blob->left + blob->right) / 2.0;
     const double centre_y = (blob->top + blob->bottom) / 2.0;
     const double off = std::hypot(centre_x - expected.x, centre_y - expected.y);
-    if (off > centre_tolerance) {
+    if (off > centre_tolerance * scale) {
       std::ostringstream text;
-      text << name << ": number centred at (" << centre_x << ", " << centre_y << "), " << off << " px from "
-           << describe(expected);
+      text << name << ": number centred at (" << centre_x << ", " << centre_y << "), " << off << " px from ("
+           << expected.x << ", " << expected.y << ")";
       problems.push_back(text.str());
     }
   }
   return problems;
 }
 
-std::vector<std::string> digit_shape_problems(const bitmap_image& image) {
+std::vector<std::string> digit_shape_problems(const bitmap_image& image, int scale) {
   std::vector<std::string> problems;
   std::map<char, std::pair<std::string, int>> shape_of_digit;  // digit -> shape, first room showing it
   for (int room = 1; room <= room_count; ++room) {
-    const auto blob = number_blob_near(image, room_point(room));
+    const auto blob = number_blob_near(image, room_point(room, scale), scale);
     if (!blob) continue;  // reported by the number check
     const std::string digits = std::to_string(room);
     const auto groups = connected_groups(blob->pixels);
@@ -246,12 +268,13 @@ std::vector<std::string> digit_shape_problems(const bitmap_image& image) {
   return problems;
 }
 
-std::vector<std::string> passage_problems(const bitmap_image& image, const std::vector<passage>& passages) {
+std::vector<std::string> passage_problems(const bitmap_image& image, const std::vector<passage>& passages,
+                                          int scale) {
   std::vector<std::string> problems;
   for (const auto& [a, b] : passages) {
     const std::string name = "passage " + std::to_string(a) + "-" + std::to_string(b);
-    const point from = room_point(a);
-    const point to = room_point(b);
+    const spot from = room_centre(a, scale);
+    const spot to = room_centre(b, scale);
     const int steps = static_cast<int>(std::ceil(std::hypot(to.x - from.x, to.y - from.y)));
     int sampled = 0;
     int missing = 0;
@@ -260,15 +283,15 @@ std::vector<std::string> passage_problems(const bitmap_image& image, const std::
       const double t = static_cast<double>(step) / steps;
       const double x = from.x + t * (to.x - from.x);
       const double y = from.y + t * (to.y - from.y);
-      if (in_number_zone(x, y, from) || in_number_zone(x, y, to)) continue;
+      if (in_number_zone(x, y, from, scale) || in_number_zone(x, y, to, scale)) continue;
       ++sampled;
       const point p{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
-      if (!ink_within_one_pixel(image, p.x, p.y)) {
+      if (!ink_within(image, p.x, p.y, scale)) {
         ++missing;
         if (!first_gap) first_gap = p;
       }
     }
-    if (sampled < fewest_samples_per_passage) {
+    if (sampled < fewest_samples_per_passage * scale) {
       problems.push_back(name + ": too short to check between its numbers");
     } else if (missing > 0) {
       problems.push_back(name + ": no ink at " + std::to_string(missing) + " of " + std::to_string(sampled) +
@@ -278,10 +301,11 @@ std::vector<std::string> passage_problems(const bitmap_image& image, const std::
   return problems;
 }
 
-std::vector<std::string> stray_ink_problems(const bitmap_image& image, const std::vector<passage>& passages) {
+std::vector<std::string> stray_ink_problems(const bitmap_image& image, const std::vector<passage>& passages,
+                                            int scale) {
   std::set<std::pair<int, int>> number_pixels;
   for (int room = 1; room <= room_count; ++room) {
-    if (const auto blob = number_blob_near(image, room_point(room))) {
+    if (const auto blob = number_blob_near(image, room_point(room, scale), scale)) {
       for (const point p : blob->pixels) number_pixels.insert({p.x, p.y});
     }
   }
@@ -291,7 +315,8 @@ std::vector<std::string> stray_ink_problems(const bitmap_image& image, const std
     for (int x = 0; x < image.width; ++x) {
       if (!image.is_black(x, y) || number_pixels.contains({x, y})) continue;
       const bool on_a_passage = std::any_of(passages.begin(), passages.end(), [&](const passage& p) {
-        return distance_to_segment(x, y, room_point(p.first), room_point(p.second)) <= line_tolerance;
+        return distance_to_segment(x, y, room_centre(p.first, scale), room_centre(p.second, scale)) <=
+               line_tolerance * scale;
       });
       if (!on_a_passage) {
         ++stray;

@@ -1,4 +1,6 @@
-// What a correct map picture looks like, as checks that list every problem they find.
+// What a correct map picture looks like, as checks that list every problem they find. The
+// checks take the scale the picture was drawn at: 1 for the natural size, 2 for the sharp
+// picture of screens scaled by two, where every length and tolerance doubles.
 #pragma once
 
 #include <array>
@@ -20,8 +22,13 @@ inline constexpr int map_width = 530;
 inline constexpr int map_height = 495;
 inline constexpr rgb map_background{240, 240, 240};
 
-// Where the centre of each room's number must lie (within 2 pixels), room 1 first.
+// Where the centre of each room's number must lie (within 2 pixels), room 1 first, at
+// the natural size.
 extern const std::array<point, room_count> room_points;
+
+// Where a point of the natural size lies in a picture drawn `scale` times as large: the
+// top left corner of the scale-by-scale block it becomes.
+point scaled(point natural, int scale);
 
 // A passage as (lower room, higher room).
 using passage = std::pair<int, int>;
@@ -39,24 +46,28 @@ struct number_blob {
 };
 
 // The marks (8-connected groups of black pixels) that lie wholly within the space a
-// number may take around `centre`: the digits of the room's number. Passage lines reach
-// far beyond that space, so they never count, and a line running into a number takes
-// that digit with it. Empty when no mark lies wholly within the space.
-std::optional<number_blob> number_blob_near(const bitmap_image& image, point centre);
+// number may take around `centre` (a point of the picture drawn at `scale`): the digits
+// of the room's number. Passage lines reach far beyond that space, so they never count,
+// and a line running into a number takes that digit with it. Empty when no mark lies
+// wholly within the space.
+std::optional<number_blob> number_blob_near(const bitmap_image& image, point centre, int scale);
 
 // Corners and the most common colour are the light grey background.
 std::vector<std::string> background_problems(const bitmap_image& image);
 
 // Each room has a number 11 to 13 pixels high, one blob per digit, no line running into
-// it, centred within 2 pixels of its point.
-std::vector<std::string> room_number_problems(const bitmap_image& image);
+// it, centred within 2 pixels of its point (all of it times the scale).
+std::vector<std::string> room_number_problems(const bitmap_image& image, int scale);
 
 // The same digit looks the same in every number and different digits look different,
 // so each room shows its own number and not another's.
-std::vector<std::string> digit_shape_problems(const bitmap_image& image);
+std::vector<std::string> digit_shape_problems(const bitmap_image& image, int scale);
 
-// Ink along every passage between the two rooms' numbers, allowing a pixel either way.
-std::vector<std::string> passage_problems(const bitmap_image& image, const std::vector<passage>& passages);
+// Ink along every passage between the two rooms' numbers, allowing a pixel either way
+// (times the scale).
+std::vector<std::string> passage_problems(const bitmap_image& image, const std::vector<passage>& passages,
+                                          int scale);
 
 // Every black pixel belongs to a room's number or lies on one of the passages.
-std::vector<std::string> stray_ink_problems(const bitmap_image& image, const std::vector<passage>& passages);
+std::vector<std::string> stray_ink_problems(const bitmap_image& image, const std::vector<passage>& passages,
+                                            int scale);

@@ -1,5 +1,6 @@
-// The render_map program: it reproduces the committed picture, draws the passages of the
-// cave file it is given, and fails without writing anything when it cannot.
+// The render_map program: it reproduces the committed pictures and the map in words, draws
+// and tells the passages of the cave file it is given, and fails without writing anything
+// when it cannot.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,17 +47,41 @@ std::string file_bytes(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-TEST(render_map, reproduces_the_committed_picture_byte_for_byte) {
+struct committed_output {
+  const char* name;
+  const char* asset;
+  std::vector<std::string> options;
+};
+
+class render_map_output : public testing::TestWithParam<committed_output> {};
+
+TEST_P(render_map_output, reproduces_the_committed_file_byte_for_byte) {
   scratch_folder folder;
-  ASSERT_EQ(run_render_map({accompanying_cave, "rendered.bmp"}), 0);
-  const std::string rendered = file_bytes(folder.path() / "rendered.bmp");
-  ASSERT_EQ(rendered.size(), asset_bytes("cave_map.bmp").size());
-  EXPECT_TRUE(rendered == asset_bytes("cave_map.bmp"))
-      << "re-render the committed picture with render_map assets/gronax.dat assets/cave_map.bmp";
+  std::vector<std::string> arguments = GetParam().options;
+  arguments.insert(arguments.end(), {accompanying_cave, "rendered"});
+  ASSERT_EQ(run_render_map(arguments), 0);
+  const std::string rendered = file_bytes(folder.path() / "rendered");
+  ASSERT_EQ(rendered.size(), asset_bytes(GetParam().asset).size());
+  std::string command = "render_map";
+  for (const std::string& option : GetParam().options) command += " " + option;
+  EXPECT_TRUE(rendered == asset_bytes(GetParam().asset))
+      << "redraw it with " << command << " assets/gronax.dat assets/" << GetParam().asset;
 }
 
-TEST(render_map, draws_the_passages_of_the_cave_file_it_is_given) {
-  // The accompanying cave with passage 8-9 replaced by 8-18.
+INSTANTIATE_TEST_SUITE_P(assets, render_map_output,
+                         testing::Values(committed_output{"picture", "cave_map.bmp", {}},
+                                         committed_output{"sharp_picture", "cave_map@2x.bmp", {"--scale", "2"}},
+                                         committed_output{"map_in_words", "cave_map.txt", {"--describe"}}),
+                         [](const testing::TestParamInfo<committed_output>& info) { return info.param.name; });
+
+TEST(render_map, at_scale_1_draws_the_natural_size_picture) {
+  scratch_folder folder;
+  ASSERT_EQ(run_render_map({"--scale", "1", accompanying_cave, "rendered.bmp"}), 0);
+  EXPECT_TRUE(file_bytes(folder.path() / "rendered.bmp") == asset_bytes("cave_map.bmp"));
+}
+
+// The accompanying cave with passage 8-9 replaced by 8-18; room 9 lists 10 twice.
+std::string rewired_cave() {
   std::string cave = asset_bytes("gronax.dat");
   const auto replace_line = [&cave](const std::string& old_line, const std::string& new_line) {
     const std::size_t at = cave.find(old_line);
@@ -64,22 +90,81 @@ TEST(render_map, draws_the_passages_of_the_cave_file_it_is_given) {
   };
   replace_line("1 7 9\r\n", "1 7 18\r\n");
   replace_line("8 10 18\r\n", "10 18 10\r\n");
+  return cave;
+}
+
+class render_map_scale : public testing::TestWithParam<int> {};
+
+TEST_P(render_map_scale, draws_the_passages_of_the_cave_file_it_is_given) {
+  const int scale = GetParam();
+  const std::string cave = rewired_cave();
   game_state rewired{};
   read_cave_text(rewired, cave);
   const std::vector<passage> rewired_passages = passages_of(rewired);
 
   scratch_folder folder;
   folder.write("rewired.dat", cave);
-  ASSERT_EQ(run_render_map({"rewired.dat", "rewired.bmp"}), 0);
+  ASSERT_EQ(run_render_map({"--scale", std::to_string(scale), "rewired.dat", "rewired.bmp"}), 0);
   const bitmap_image picture = read_bmp(file_bytes(folder.path() / "rewired.bmp"));
 
-  EXPECT_TRUE(passage_problems(picture, rewired_passages).empty());
-  EXPECT_TRUE(stray_ink_problems(picture, rewired_passages).empty());
+  EXPECT_TRUE(passage_problems(picture, rewired_passages, scale).empty());
+  EXPECT_TRUE(stray_ink_problems(picture, rewired_passages, scale).empty());
+  EXPECT_TRUE(room_number_problems(picture, scale).empty());
   const std::vector<std::string> against_accompanying =
-      passage_problems(picture, passages_of(state_with_accompanying_cave()));
+      passage_problems(picture, passages_of(state_with_accompanying_cave()), scale);
   ASSERT_EQ(against_accompanying.size(), 1u);
   EXPECT_EQ(against_accompanying.front().rfind("passage 8-9:", 0), 0u) << against_accompanying.front();
 }
+
+INSTANTIATE_TEST_SUITE_P(scales, render_map_scale, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) { return "at_scale_" + std::to_string(info.param); });
+
+// A cave of twenty lines in which every room listed only itself, but for `rows`.
+std::string cave_with(const std::map<int, std::string>& rows) {
+  std::string cave;
+  for (int room = 1; room <= room_count; ++room) {
+    const std::string self = std::to_string(room);
+    cave += (rows.contains(room) ? rows.at(room) : self + " " + self + " " + self) + "\r\n";
+  }
+  return cave;
+}
+
+struct described_cave {
+  const char* name;
+  std::string cave;
+  std::vector<std::string> sentences;  // some of what the description must say
+};
+
+class render_map_description : public testing::TestWithParam<described_cave> {};
+
+TEST_P(render_map_description, tells_each_room_with_the_rooms_its_passages_lead_to) {
+  scratch_folder folder;
+  folder.write("cave.dat", GetParam().cave);
+  ASSERT_EQ(run_render_map({"--describe", "cave.dat", "map.txt"}), 0);
+  const std::string description = file_bytes(folder.path() / "map.txt");
+  for (const std::string& sentence : GetParam().sentences) {
+    EXPECT_NE(description.find(sentence), std::string::npos) << sentence << "\nmissing from\n" << description;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    caves, render_map_description,
+    testing::Values(
+        // Passages are told from both ends, whichever room lists them; a room listing
+        // itself has no passage there.
+        described_cave{"one_room_listing_three",
+                       cave_with({{1, "4 2 3"}}),
+                       {"Room 1: passages to 2, 3 and 4. Room 2: a passage to 1. Room 3: a passage to 1. "
+                        "Room 4: a passage to 1. Room 5: no passages.",
+                        "Room 20: no passages.\n"}},
+        described_cave{"a_passage_listed_twice_and_from_both_ends",
+                       cave_with({{7, "8 8 7"}, {8, "7 9 8"}}),
+                       {"Room 7: a passage to 8. Room 8: passages to 7 and 9. Room 9: a passage to 8."}},
+        described_cave{"the_accompanying_cave_rewired",
+                       rewired_cave(),
+                       {"Room 8: passages to 1, 7 and 18. Room 9: passages to 10 and 18.",
+                        "Room 18: passages to 8, 9, 17 and 19."}}),
+    [](const testing::TestParamInfo<described_cave>& info) { return info.param.name; });
 
 struct failing_run {
   const char* name;
@@ -103,6 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
                     failing_run{"exit_that_is_no_room", "2 5 25\r\n", {"cave.dat", "out.bmp"}, 1},
                     failing_run{"rooms_without_exits", "2 5 8\r\n", {"cave.dat", "out.bmp"}, 1},
                     failing_run{"cave_file_that_is_not_numbers", "2 x 8\r\n", {"cave.dat", "out.bmp"}, 1},
+                    failing_run{"describing_an_exit_that_is_no_room", "2 5 25\r\n",
+                                {"--describe", "cave.dat", "out.bmp"}, 1},
+                    failing_run{"scale_other_than_1_or_2", "2 5 8\r\n", {"--scale", "3", "cave.dat", "out.bmp"}, 2},
+                    failing_run{"scale_without_a_number", "2 5 8\r\n", {"--scale", "cave.dat", "out.bmp"}, 2},
+                    failing_run{"describing_with_no_output_path", "2 5 8\r\n", {"--describe", "cave.dat"}, 2},
                     failing_run{"no_picture_path", "2 5 8\r\n", {"cave.dat"}, 2},
                     failing_run{"extra_argument", "2 5 8\r\n", {"cave.dat", "out.bmp", "more"}, 2}),
     [](const testing::TestParamInfo<failing_run>& info) { return info.param.name; });
