@@ -1,8 +1,29 @@
 // The end-of-game dialog: replay, a new game, exit, or (after Quit) carry on.
 #include "quit_unit.h"
 
+#include <QApplication>
+#include <QProxyStyle>
+
 #include "form_frame.h"
 #include "form_look.h"
+
+namespace {
+
+// The options were laid out for a narrower font: in Liberation Sans the longest one,
+// "Cancel ( I didn't really mean Quit )", is a pixel too wide for its 185 behind the
+// style's usual gap after the round indicator, and its closing bracket was cut off. One
+// pixel less gap lets every option's text fit without moving or resizing anything.
+class option_style : public QProxyStyle {
+ public:
+  option_style() : QProxyStyle(QApplication::style()->name()) {}
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    const int size = QProxyStyle::pixelMetric(metric, option, widget);
+    return metric == PM_RadioButtonLabelSpacing && size > 0 ? size - 1 : size;
+  }
+};
+
+}  // namespace
 
 TQuit_form::TQuit_form()
     : modal_form(QString(), {294, 182}, {313, 264}),
@@ -20,6 +41,13 @@ TQuit_form::TQuit_form()
   place_control(*rb_exit, "rb_exit", {24, 72, 113, 17});
   place_control(*rb_cancel_quit, "rb_cancel_quit", {24, 96, 185, 17});
   place_control(*OK_button, "OK_button", {32, 168, 241, 41});
+
+  // Made after the options, so it outlives them as the dialog deletes its children.
+  auto* options_look = new option_style;
+  options_look->setParent(this);
+  for (QRadioButton* option : {rb_replay_same_game, rb_play_new_game, rb_exit, rb_cancel_quit}) {
+    option->setStyle(options_look);
+  }
 
   connect(OK_button, &QPushButton::clicked, this, &QDialog::accept);
   setTabOrder(rb_replay_same_game, rb_play_new_game);
