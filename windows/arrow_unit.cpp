@@ -18,6 +18,10 @@ Tarrow_form::Tarrow_form(room_number player_room)
   place_control(*Room1, "Room1", {40, 88, 81, 21});
   place_control(*Room2, "Room2", {160, 88, 81, 21});
   place_control(*Room3, "Room3", {280, 88, 81, 21});
+  // One question stands above three boxes, so each box says which room of the path it takes.
+  Room1->setAccessibleName("First room of the arrow's path");
+  Room2->setAccessibleName("Second room of the arrow's path");
+  Room3->setAccessibleName("Third room of the arrow's path");
   take_entries({Room1, Room2, Room3});
 }
 

@@ -44,6 +44,9 @@ Tmain_form::Tmain_form(std::size_t log_capacity)
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // Tab leaves the log for the next control instead of being typed into it.
   RichEdit1->setTabChangesFocus(true);
+  // The log has no caption on screen; a screen reader needs one to tell it from the buttons.
+  RichEdit1->setAccessibleName("Game log");
+  RichEdit1->setAccessibleDescription("What the game has told you, the newest line last");
 
   setTabOrder(Map_button, Instructions_button);
   setTabOrder(Instructions_button, Move_Button);

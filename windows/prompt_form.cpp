@@ -30,8 +30,13 @@ prompt_form::prompt_form(const QString& caption, QPoint outer_top_left, QSize ou
 }
 
 void prompt_form::take_entries(std::initializer_list<QLineEdit*> boxes) {
+  // The question names the first box for a screen reader (a box may take a name of its
+  // own instead); the question has no access key, so nothing on screen changes.
+  Label1->setBuddy(*boxes.begin());
   QWidget* previous = nullptr;
   for (QLineEdit* box : boxes) {
+    // Heard when the focus lands on a box, where the label above it is not read out.
+    box->setAccessibleDescription(Where->text());
     if (previous) setTabOrder(previous, box);
     previous = box;
   }

@@ -26,7 +26,9 @@ class prompt_form : public modal_form {
 
  protected:
   // The edit boxes come first in the tab order, in the order given, then OK and Cancel;
-  // the first box has the focus when the dialog opens.
+  // the first box has the focus when the dialog opens. The question is the first box's
+  // accessible name, unless it has a name of its own, and where the player is, every
+  // box's description.
   void take_entries(std::initializer_list<QLineEdit*> boxes);
 
  private:
