@@ -7,9 +7,11 @@ cd "$(dirname "$0")/.."
 source tools/install_missing.sh
 
 install_missing "${build_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-# The game played on a virtual X desktop: the X server, a window manager, the tools that
-# drive and look at its windows, Debian's Python, and fontconfig's fc-match for fonts.
-install_missing python3 xvfb openbox xdotool xclip x11-utils wmctrl fontconfig
+# The desktop tests: a virtual X desktop with a window manager, the tools that drive and
+# look at its windows, fontconfig's fc-match for fonts, a session bus with the
+# accessibility bus, and Debian's Python with its accessibility client.
+install_missing python3 xvfb openbox xdotool xclip x11-utils wmctrl fontconfig dbus-daemon \
+  at-spi2-core python3-pyatspi
 
 jobs=$(nproc)
 # The window tests need no display.

@@ -1,0 +1,254 @@
+"""A whole game of Hunt the Gronax played through the accessibility bus alone, as a screen
+reader's user plays it: the turn report read from the log's text, buttons pressed through
+their actions, rooms typed through the edit boxes' text interfaces, and every window the
+game opens checked for controls without a name.
+
+  dbus-run-session -- /usr/bin/python3 screen_reader_game_test.py <gronax program> <assets folder>
+
+It starts its own virtual X desktop; the accessibility bus comes up on the session bus of
+dbus-run-session when first asked for. Every wait has a time limit; the first thing that
+goes wrong ends the run with a message saying what, and the windows' objects as the bus
+showed them."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import accessibility_bus as bus
+from virtual_desktop import virtual_desktop
+
+MAIN_WINDOW = "Hunt the Gronax"
+REPORT = re.compile(r"You are in room #(\d+) and have (\d+) arrows left\.\n"
+                    r"The connecting rooms are: (\d+)  (\d+)  (\d+)  ")
+
+
+class game_on_the_bus:
+    """The game's process and its windows as the accessibility bus shows them."""
+
+    def __init__(self, desktop, process):
+        self.desktop = desktop
+        self.process = process
+        self.application = bus.application(process.pid)
+        self.main = bus.wait_for_window(self.application, MAIN_WINDOW)
+        self.log = bus.find(self.main, "text", "Game log")
+
+    def button(self, caption):
+        return bus.find(self.main, "push button", caption)
+
+    def log_text(self):
+        return bus.text_of(self.log)
+
+    def reports(self):
+        """Every turn report in the log so far: (room, arrows, exits)."""
+        return [(int(room), int(arrows), [int(exit) for exit in exits])
+                for room, arrows, *exits in REPORT.findall(self.log_text())]
+
+    def open_window(self, caption, button):
+        """Presses the main window's button and returns the window it opens."""
+        bus.do_action(self.button(button), "Press")
+        return bus.wait_for_window(self.application, caption)
+
+    def finish_command(self, reports_before):
+        """Waits until the command has printed a new turn report, or has ended the game;
+        returns the end-of-game window in that case, else None."""
+        def finished():
+            game_over = bus.window(self.application, "Game Over")
+            if game_over is not None:
+                return game_over
+            return "report" if len(self.reports()) > reports_before else None
+        outcome = bus.wait_until(finished, "a new turn report or the end of the game")
+        return None if outcome == "report" else outcome
+
+
+def say(what):
+    """A line of what the player heard and did, shown when the test fails."""
+    print(what, flush=True)
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def expect_every_control_named(window, look_inside=lambda accessible: True):
+    """No object the player can come across in the window is without a name."""
+    nameless = [f"[{bus.role(accessible)}]" for accessible in bus.descendants(window, look_inside)
+                if bus.showing(accessible) and not accessible.name]
+    expect(not nameless, f'nameless in "{window.name}": {nameless}\n' + bus.tree(window))
+
+
+def expect_controls(window, expected):
+    """Each (role, name, description) is a showing control of the window."""
+    for role_name, name, description in expected:
+        found = bus.find(window, role_name, name)
+        if description is not None:
+            expect(found.description == description,
+                   f'{role_name} "{name}" is described as {found.description!r}, not {description!r}')
+
+
+def check_main_window(game):
+    expect_controls(game.main, [("push button", caption, None)
+                                for caption in ("Map", "Instructions", "Move", "Shoot", "Quit")])
+    # The log's scroll bars and viewport are Qt's own parts of the one named text view.
+    expect_every_control_named(game.main, look_inside=lambda accessible: bus.role(accessible) != "text")
+    expect(bus.role(game.log) == "text", "the log is no text view")
+
+
+def look_at_the_map(game, map_in_words):
+    """Opens the map, hears the picture's name and its rooms in words, and closes it with
+    the window manager's Alt+F4 (the map has no buttons)."""
+    caption = "Map to the Caverns."
+    say("Opening the map")
+    window = game.open_window(caption, "Map")
+    picture = bus.find(window, "image", "Map of the caverns")
+    expect(picture.description == map_in_words,
+           f"the map is described as {picture.description!r},\nnot as {map_in_words!r}")
+    expect_every_control_named(window)
+    frame = game.desktop.wait_for_window(caption, game.process.pid)
+    game.desktop.run(["xdotool", "windowactivate", "--sync", str(frame), "key", "--clearmodifiers", "alt+F4"])
+    bus.wait_for_window_gone(game.application, caption)
+
+
+def move(game, insertions):
+    """Moves through the first exit the last report names; returns the end-of-game window
+    if the move ended the game."""
+    room, _, exits = game.reports()[-1]
+    reports_before = len(game.reports())
+    dialog = game.open_window("Move ???", "Move")
+    expect_controls(dialog, [("label", f"You are currently in room #{room}", None),
+                             ("push button", "OK", None), ("push button", "Cancel", None)])
+    box = bus.find(dialog, "text", "Enter the room # to move to ?")
+    expect(box.description == f"You are currently in room #{room}",
+           f"the room box is described as {box.description!r}")
+    expect_every_control_named(dialog)
+    say(f"In room {room}; moving to room {exits[0]}")
+    bus.set_text(box, str(exits[0]))
+    expect(bus.text_of(box) == str(exits[0]), f"the room box holds {bus.text_of(box)!r}")
+    bus.do_action(bus.find(dialog, "push button", "OK"), "Press")
+    game_over = game.finish_command(reports_before)
+    if game_over is None:
+        new_room = game.reports()[-1][0]
+        say(f"Now in room {new_room}")
+        carried_off = "A superbat got you" in game.log_text()
+        expect(new_room == exits[0] or carried_off,
+               f"moved to room {exits[0]} but the new report says room {new_room}")
+        bus.wait_until(lambda: any(name == "Game log" and "You are in room #" in text
+                                   for name, text in insertions.seen),
+                       "a text-inserted event of the log for the new turn report")
+    else:
+        say("The move ended the game")
+    return game_over
+
+
+def quit_and_carry_on(game):
+    """Quit, hear the four options, choose to carry on after all."""
+    dialog = game.open_window("Select Quit option", "Quit")
+    expect_controls(dialog, [("radio button", option, None) for option in
+                             ("Replay Same Game", "Play New Game", "Exit the Program",
+                              "Cancel ( I didn't really mean Quit )")] +
+                    [("push button", "OK", None)])
+    bus.find(dialog, "panel", "Yes said \"Quit\" -- what's it to be")
+    expect_every_control_named(dialog)
+    choose(dialog, "Cancel ( I didn't really mean Quit )")
+    bus.wait_for_window_gone(game.application, "Select Quit option")
+
+
+def choose(dialog, option):
+    """Selects the end-of-game option and presses OK."""
+    say(f'In "{dialog.name}", choosing "{option}"')
+    radio = bus.find(dialog, "radio button", option)
+    bus.do_action(radio, "Toggle")
+    bus.wait_until(lambda: radio.getState().contains(bus.pyatspi.STATE_CHECKED), f'"{option}" selected')
+    bus.do_action(bus.find(dialog, "push button", "OK"), "Press")
+
+
+def shoot_into_no_room(game, first_shot):
+    """Shoots an arrow with a path of no rooms at all (each box 0): it flies nowhere, but
+    wakes the gronax, and the fifth such shot leaves the player without arrows. Returns the
+    end-of-game window if the shot ended the game."""
+    reports_before = len(game.reports())
+    room = game.reports()[-1][0]
+    dialog = game.open_window("Arrow's Path ???", "Shoot")
+    boxes = [bus.find(dialog, "text", f"{which} room of the arrow's path")
+             for which in ("First", "Second", "Third")]
+    if first_shot:
+        expect_controls(dialog, [("label", "Enter the rooms for the arrow's path:", None),
+                                 ("push button", "OK", None), ("push button", "Cancel", None)])
+        for box in boxes:
+            expect(box.description == f"You are currently in room #{room}",
+                   f'"{box.name}" is described as {box.description!r}')
+        expect_every_control_named(dialog)
+    say(f"In room {room}; shooting into no room")
+    for box in boxes:
+        bus.set_text(box, "0")
+    bus.do_action(bus.find(dialog, "push button", "OK"), "Press")
+    return game.finish_command(reports_before)
+
+
+def check_game_over(dialog):
+    expect_controls(dialog, [("radio button", option, None) for option in
+                             ("Replay Same Game", "Play New Game", "Exit the Program")] +
+                    [("push button", "OK", None)])
+    bus.find(dialog, "panel", "The game's over - what's it to be")
+    expect_every_control_named(dialog)
+
+
+def play(game, map_in_words):
+    check_main_window(game)
+    expect(game.reports(), "no turn report in the log:\n" + game.log_text())
+    say("Heard the first turn report: room {}, {} arrows, exits {}".format(*game.reports()[-1]))
+
+    with bus.text_insertions() as insertions:
+        look_at_the_map(game, map_in_words)
+
+        game_over = move(game, insertions)
+        if game_over is not None:
+            # Walked into a pit or the gronax: hear the dialog, play the same cave again.
+            check_game_over(game_over)
+            reports_before = len(game.reports())
+            choose(game_over, "Replay Same Game")
+            bus.wait_for_window_gone(game.application, "Game Over")
+            bus.wait_until(lambda: len(game.reports()) > reports_before, "the replayed game's first report")
+
+        quit_and_carry_on(game)
+
+        for shot in range(5):
+            game_over = shoot_into_no_room(game, first_shot=shot == 0)
+            if game_over is not None:
+                break
+        expect(game_over is not None, "five arrows spent and the game goes on:\n" + game.log_text())
+        check_game_over(game_over)
+        choose(game_over, "Exit the Program")
+
+    status = game.process.wait(timeout=30)
+    expect(status == 0, f"the game ended with status {status}")
+    say("The game has ended")
+
+
+def main():
+    program, assets = sys.argv[1], sys.argv[2]
+    with open(os.path.join(assets, "cave_map.txt"), encoding="utf-8") as text:
+        map_in_words = text.read().strip()
+    with tempfile.TemporaryDirectory(prefix="gronax-screen-reader-") as folder, \
+            virtual_desktop(window_manager=True) as desktop:
+        for name in ("gronax.dat", "instructions.txt"):
+            shutil.copy(os.path.join(assets, name), folder)
+        process = desktop.start([program], cwd=folder, stdin=subprocess.DEVNULL,
+                                env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        game = None
+        try:
+            game = game_on_the_bus(desktop, process)
+            play(game, map_in_words)
+        except Exception:
+            if game is not None and process.poll() is None:
+                print("The game's windows on the accessibility bus:", file=sys.stderr)
+                for window in bus.children(game.application):
+                    print(f"[{bus.role(window)}] {window.name!r}\n{bus.tree(window)}", file=sys.stderr)
+            raise
+
+
+if __name__ == "__main__":
+    main()
