@@ -98,8 +98,8 @@ def check_main_window(game):
 
 
 def look_at_the_map(game, map_in_words):
-    """Opens the map, hears the picture's name and its rooms in words, and closes it with
-    the window manager's Alt+F4 (the map has no buttons)."""
+    """Opens the map, hears the picture's name and its rooms in words, and closes it
+    through its frame (the map has no buttons)."""
     caption = "Map to the Caverns."
     say("Opening the map")
     window = game.open_window(caption, "Map")
@@ -107,8 +107,7 @@ def look_at_the_map(game, map_in_words):
     expect(picture.description == map_in_words,
            f"the map is described as {picture.description!r},\nnot as {map_in_words!r}")
     expect_every_control_named(window)
-    frame = game.desktop.wait_for_window(caption, game.process.pid)
-    game.desktop.run(["xdotool", "windowactivate", "--sync", str(frame), "key", "--clearmodifiers", "alt+F4"])
+    game.desktop.close_through_window_manager(game.desktop.wait_for_window(caption, game.process.pid))
     bus.wait_for_window_gone(game.application, caption)
 
 
@@ -127,19 +126,25 @@ def move(game, insertions):
     say(f"In room {room}; moving to room {exits[0]}")
     bus.set_text(box, str(exits[0]))
     expect(bus.text_of(box) == str(exits[0]), f"the room box holds {bus.text_of(box)!r}")
+    heard_before = len(insertions.seen)
     bus.do_action(bus.find(dialog, "push button", "OK"), "Press")
     game_over = game.finish_command(reports_before)
+
+    def inserted_into_log(line):
+        return any(name == "Game log" and line in text for name, text in insertions.seen[heard_before:])
     if game_over is None:
         new_room = game.reports()[-1][0]
         say(f"Now in room {new_room}")
         carried_off = "A superbat got you" in game.log_text()
         expect(new_room == exits[0] or carried_off,
                f"moved to room {exits[0]} but the new report says room {new_room}")
-        bus.wait_until(lambda: any(name == "Game log" and "You are in room #" in text
-                                   for name, text in insertions.seen),
-                       "a text-inserted event of the log for the new turn report")
+        expected_line = f"You are in room #{new_room} and have"
     else:
         say("The move ended the game")
+        # How the player died, the last line before the end-of-game dialog.
+        expected_line = [line for line in game.log_text().splitlines() if line.strip()][-1]
+    bus.wait_until(lambda: inserted_into_log(expected_line),
+                   f'a text-inserted event of the log for the line with "{expected_line}"')
     return game_over
 
 

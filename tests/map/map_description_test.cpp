@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <regex>
-#include <set>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "test_support.h"
@@ -18,25 +17,34 @@ struct told_room {
   std::vector<int> leads_to;  // in the order told
 };
 
-// The sentences "Room N: passages to a, b and c." (or "a passage to a.", "no passages.")
-// in the order they come, read back into numbers.
-std::vector<told_room> read_back(const std::string& description) {
-  std::vector<told_room> rooms;
-  const std::regex sentence(R"(Room (\d+): (no passages|a passage to (\d+)|passages to ([\d, ]+) and (\d+))\.)");
-  for (auto found = std::sregex_iterator(description.begin(), description.end(), sentence);
-       found != std::sregex_iterator(); ++found) {
-    const std::smatch& match = *found;
-    told_room told{std::stoi(match[1]), {}};
-    if (match[3].matched) told.leads_to.push_back(std::stoi(match[3]));
-    if (match[4].matched) {
-      const std::string listed = match[4];
-      const std::regex number(R"(\d+)");
-      for (auto n = std::sregex_iterator(listed.begin(), listed.end(), number); n != std::sregex_iterator(); ++n) {
-        told.leads_to.push_back(std::stoi(n->str()));
-      }
-      told.leads_to.push_back(std::stoi(match[5]));
+// The numbers in `text`, in order.
+std::vector<int> numbers_in(std::string_view text) {
+  std::vector<int> numbers;
+  for (std::size_t at = 0; at < text.size();) {
+    if (!std::isdigit(static_cast<unsigned char>(text[at]))) {
+      ++at;
+      continue;
     }
-    rooms.push_back(told);
+    int number = 0;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+      number = number * 10 + (text[at] - '0');
+    }
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
+// The sentences, each up to its full stop, read back as the room before the colon and the
+// rooms after it. Loose on the wording: the test that rebuilds the text holds that.
+std::vector<told_room> read_back(std::string_view description) {
+  std::vector<told_room> rooms;
+  for (std::size_t start = 0, stop; (stop = description.find('.', start)) != std::string_view::npos;
+       start = stop + 1) {
+    const std::string_view sentence = description.substr(start, stop - start);
+    const std::size_t colon = sentence.find(':');
+    const std::vector<int> room = numbers_in(sentence.substr(0, colon));
+    if (colon == std::string_view::npos || room.size() != 1) continue;
+    rooms.push_back({room.front(), numbers_in(sentence.substr(colon + 1))});
   }
   return rooms;
 }

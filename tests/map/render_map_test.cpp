@@ -53,6 +53,8 @@ struct committed_output {
   std::vector<std::string> options;
 };
 
+void PrintTo(const committed_output& output, std::ostream* out) { *out << output.asset; }
+
 class render_map_output : public testing::TestWithParam<committed_output> {};
 
 TEST_P(render_map_output, reproduces_the_committed_file_byte_for_byte) {

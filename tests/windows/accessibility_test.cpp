@@ -22,7 +22,8 @@ struct accessible_control {
   QString description;  // empty: none expected
 };
 
-// Every accessible object inside `window`, with the control each belongs to.
+// Every accessible object of `window`, the window's own included. A text view's scroll
+// bars and viewport are Qt's own parts of the one named control, so the walk stays out.
 std::vector<QAccessibleInterface*> accessible_tree(QWidget& window) {
   std::vector<QAccessibleInterface*> found;
   std::vector<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(&window)};
@@ -30,6 +31,7 @@ std::vector<QAccessibleInterface*> accessible_tree(QWidget& window) {
     QAccessibleInterface* next = pending.back();
     pending.pop_back();
     found.push_back(next);
+    if (next->role() == QAccessible::EditableText) continue;
     for (int i = 0; i < next->childCount(); ++i) {
       if (QAccessibleInterface* child = next->child(i)) pending.push_back(child);
     }
@@ -44,8 +46,7 @@ QString map_in_words() {
 }
 
 // The window's name as a screen reader hears it, and the controls in it: each in the table
-// has the role, name and description given, and nothing else the player can reach (take
-// the focus, press, type into) is nameless.
+// has the role, name and description given, and nothing showing in the window is nameless.
 void expect_accessible(QWidget& window, const QString& window_name,
                        const std::vector<accessible_control>& expected_controls) {
   QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window);
@@ -56,11 +57,7 @@ void expect_accessible(QWidget& window, const QString& window_name,
   for (QAccessibleInterface* found : accessible_tree(window)) {
     QObject* object = found->object();
     if (object && !object->objectName().isEmpty()) by_object_name[object->objectName()] = found;
-    // What the player can reach or do something with must say what it is.
-    QAccessibleActionInterface* actions = found->actionInterface();
-    const bool reachable = found->state().focusable || (actions && !actions->actionNames().isEmpty()) ||
-                           found->editableTextInterface() != nullptr;
-    if (reachable && !found->state().invisible) {
+    if (!found->state().invisible) {
       EXPECT_FALSE(found->text(QAccessible::Name).isEmpty())
           << "a nameless " << (object ? object->metaObject()->className() : "part") << " of role "
           << found->role() << " in " << window_name.toStdString();
