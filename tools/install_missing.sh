@@ -15,5 +15,5 @@ install_missing() {
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# What building the game needs.
-build_packages=(g++ cmake make qt6-base-dev fonts-liberation)
+# What building the game needs (dpkg-dev for Debian's hardening flags).
+build_packages=(g++ cmake make qt6-base-dev fonts-liberation dpkg-dev)

@@ -12,10 +12,10 @@ if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DIS
 fi
 
 source tools/install_missing.sh
-# Configuring the project needs the test libraries as well, though only the game is built.
-install_missing "${build_packages[@]}" libgtest-dev libbenchmark-dev
+source tools/configure_build.sh
+install_missing "${build_packages[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure_build OFF
 cmake --build build --target gronax -j"$(nproc)"
 
 # The game reads "gronax.dat" and "instructions.txt" from its working folder.

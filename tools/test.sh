@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/install_missing.sh
+source tools/configure_build.sh
 
 install_missing "${build_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
 # The desktop tests: a virtual X desktop with a window manager, the tools that drive and
@@ -17,9 +18,13 @@ jobs=$(nproc)
 # The window tests need no display.
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure_build ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure
+
+# Playing needs no test libraries: the game alone configures as if they were not installed.
+cmake -S . -B build-without-tests --no-warn-unused-cli -DGRONAX_BUILD_TESTS=OFF \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 
 # The first report of a sanitizer, a leak included, fails its test.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRONAX_SANITIZE=ON
