@@ -1,6 +1,9 @@
 // The program's entry: the application, its main window with the game's start-up, then
 // the event loop until the main window closes.
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QIcon>
 #include <cstdlib>
 #include <iostream>
 
@@ -21,6 +24,14 @@ bool display_available() {
          variable_set("WAYLAND_DISPLAY");
 }
 
+// The application icon at every size drawn, for the window frames and task switchers.
+QIcon application_icon() {
+  QIcon icon;
+  QDirIterator sizes(":/application_icon", QDir::Files, QDirIterator::Subdirectories);
+  while (sizes.hasNext()) icon.addFile(sizes.next());
+  return icon;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +43,9 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   QApplication::setApplicationName(application_title);
+  // Desktops match the windows with the installed desktop entry of this name.
+  QApplication::setDesktopFileName(GRONAX_APPLICATION_ID);
+  QApplication::setWindowIcon(application_icon());
   // The program ends when its main window closes, and only then: not when a message box
   // shown before the main window has appeared is dismissed.
   QApplication::setQuitOnLastWindowClosed(false);
