@@ -11,8 +11,10 @@ hardening_flags() {
 
 # configure_build ON|OFF: ON builds the tests and benchmarks as well (they need
 # GoogleTest and Google Benchmark), OFF only the game and its tools.
+# Installed under /usr, as the package is, also where an older build/ remembers another prefix.
 configure_build() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRONAX_BUILD_TESTS="$1" \
+    -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_CXX_FLAGS="$(hardening_flags CPPFLAGS) $(hardening_flags CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(hardening_flags LDFLAGS)"
 }
