@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; fails when any test fails:
-# the normal build, the same tests under AddressSanitizer, UndefinedBehaviorSanitizer and
-# LeakSanitizer, and a short run of each fuzz target.
+# the normal build, the Debian package built from it, checked and played, the same tests
+# under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and a short run of
+# each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/install_missing.sh
 source tools/configure_build.sh
 
-install_missing "${build_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-# The desktop tests: a virtual X desktop with a window manager, the tools that drive and
-# look at its windows, fontconfig's fc-match for fonts, a session bus with the
-# accessibility bus, and Debian's Python with its accessibility client.
-install_missing python3 xvfb openbox xdotool xclip x11-utils wmctrl fontconfig dbus-daemon \
-  at-spi2-core python3-pyatspi
+# What the tests need beyond the build: GoogleTest, Google Benchmark, and clang with its
+# sanitizer and fuzzer runtimes; for the desktop tests, a virtual X desktop with a window
+# manager, the tools that drive and look at its windows, fontconfig's fc-match, a session
+# bus with the accessibility bus, and Debian's Python with its accessibility client; and
+# the checkers the package must satisfy.
+test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+               python3 xvfb openbox xdotool xclip x11-utils wmctrl fontconfig
+               dbus-daemon at-spi2-core python3-pyatspi
+               file lintian desktop-file-utils appstream man-db groff-base)
+install_missing "${build_packages[@]}" "${test_packages[@]}"
 
 jobs=$(nproc)
 # The window tests need no display.
@@ -25,6 +30,13 @@ ctest --test-dir build --output-on-failure
 # Playing needs no test libraries: the game alone configures as if they were not installed.
 cmake -S . -B build-without-tests --no-warn-unused-cli -DGRONAX_BUILD_TESTS=OFF \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+
+# The Debian package, made from the build above (the tests stay configured, so nothing is
+# built again), then unpacked, checked and played.
+GRONAX_BUILD_TESTS=ON bash tools/package.sh
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+/usr/bin/python3 tests/package/check_package.py \
+  "build/hunt-the-gronax_${version}_$(dpkg --print-architecture).deb"
 
 # The first report of a sanitizer, a leak included, fails its test.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRONAX_SANITIZE=ON
