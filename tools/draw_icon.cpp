@@ -14,6 +14,7 @@
 #include <QPolygonF>
 #include <QRadialGradient>
 #include <QString>
+#include <QtMath>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -105,7 +106,8 @@ void draw_cave_mouth(QPainter& painter, const detail& level) {
 void draw_eyes(QPainter& painter, const detail& level) {
   const double half_width = level.small ? 26 : 19;
   const double half_height = level.small ? 17 : 12;
-  for (const auto& [centre, slant] : {std::pair{QPointF(98, 132), 14.0}, std::pair{QPointF(158, 132), -14.0}}) {
+  const std::pair<QPointF, double> eyes[] = {{QPointF(98, 132), 14.0}, {QPointF(158, 132), -14.0}};
+  for (const auto& [centre, slant] : eyes) {
     if (!level.small) {
       QRadialGradient glow(centre, 44);
       glow.setColorAt(0, QColor(0xff, 0xc8, 0x30, 110));
@@ -139,7 +141,7 @@ void draw_arrow(QPainter& painter, const detail& level) {
   painter.save();
   painter.translate(tip);
   const QPointF along = tail - tip;
-  painter.rotate(std::atan2(along.y(), along.x()) * 180.0 / 3.14159265358979323846);
+  painter.rotate(qRadiansToDegrees(std::atan2(along.y(), along.x())));
   const double length = std::hypot(along.x(), along.y());
   // Drawn with the tip at the origin and the shaft along the positive x axis.
   const double edge = at_least_pixels(level, 5, level.small ? 0.75 : 1);
@@ -164,8 +166,10 @@ void draw_arrow(QPainter& painter, const detail& level) {
 
   painter.setPen(QPen(arrow_edge, edge, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   painter.setBrush(steel);
-  painter.drawPolygon(QPolygonF(
-      {{0, 0}, {head_length, -head_half_width}, {head_length * 0.8, 0}, {head_length, head_half_width}}));
+  painter.drawPolygon(QPolygonF({{0, 0},
+                                 {head_length, -head_half_width},
+                                 {head_length * 0.8, 0},
+                                 {head_length, head_half_width}}));
   painter.restore();
 }
 

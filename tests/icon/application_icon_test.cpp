@@ -36,6 +36,10 @@ QStringList icon_files(const QString& folder) {
   return files;
 }
 
+QImage pixels_of(const QString& png) {
+  return QImage(png).convertToFormat(QImage::Format_ARGB32);
+}
+
 // The largest difference in any colour or alpha channel between two pictures of one size.
 int largest_channel_difference(const QImage& a, const QImage& b) {
   int largest = 0;
@@ -66,8 +70,8 @@ TEST(application_icon, committed_files_are_what_draw_icon_draws) {
   constexpr int rounding_allowance = 2;
   for (const QString& file : files) {
     SCOPED_TRACE(file.toStdString());
-    const QImage expected = QImage(drawn + "/" + file).convertToFormat(QImage::Format_ARGB32);
-    const QImage committed = QImage(committed_icons + "/" + file).convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = pixels_of(drawn + "/" + file);
+    const QImage committed = pixels_of(committed_icons + "/" + file);
     ASSERT_FALSE(committed.isNull());
     ASSERT_EQ(committed.size(), expected.size());
     EXPECT_LE(largest_channel_difference(committed, expected), rounding_allowance)

@@ -139,7 +139,8 @@ class package_contents(unittest.TestCase):
         with gzip.open(unpacked(f"/usr/share/doc/{package_name}/changelog.gz"), "rt") as log:
             self.assertTrue(log.readline().startswith(f"{package_name} ({version}) "))
         with open(unpacked(metainfo), encoding="utf-8") as xml:
-            self.assertRegex(xml.read(), rf'<release version="{re.escape(version)}" date="\d{{4}}-\d\d-\d\d"')
+            self.assertRegex(xml.read(),
+                             rf'<release version="{re.escape(version)}" date="\d{{4}}-\d\d-\d\d"')
 
     def test_installs_the_cave_and_instructions_byte_for_byte(self):
         for name in ("gronax.dat", "instructions.txt"):
@@ -172,7 +173,8 @@ class package_checkers(unittest.TestCase):
     """Debian's and freedesktop.org's own checkers, clean without exceptions."""
 
     def test_lintian_finds_no_errors_and_no_warnings(self):
-        status, report = run(["lintian", "--fail-on", "error,warning", "--display-info", package_path])
+        status, report = run(["lintian", "--fail-on", "error,warning", "--display-info",
+                              package_path])
         print(f"\nlintian:\n{report}", end="")
         self.assertEqual(status, 0, report)
         self.assertEqual([line for line in report.splitlines() if line[:2] in ("E:", "W:")], [])
@@ -280,7 +282,8 @@ class installed_game_on_a_desktop(unittest.TestCase):
         game = self.start_game(empty)
 
         # First the message about the missing instructions, before the main window shows.
-        message = wait_until(lambda: self.windows_of(game, "DIALOG"), "the missing instructions message")
+        message = wait_until(lambda: self.windows_of(game, "DIALOG"),
+                             "the message about the missing instructions")
         self.assertEqual(self.windows_of(game, "NORMAL"), [])
         self.press_return(message[0])
         # Then the main window, and over it the error report for the missing cave.
