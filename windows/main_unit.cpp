@@ -88,8 +88,7 @@ void Tmain_form::Quit_ButtonClick() {
   run_command([this] { controller_.quit_command(); });
 }
 
-template <class Command>
-void Tmain_form::run_command(Command command) {
+void Tmain_form::run_command(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& failure) {

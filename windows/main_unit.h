@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <cstddef>
+#include <functional>
 
 #include "controller.h"
 #include "game_view.h"
@@ -24,6 +25,11 @@ class Tmain_form : public QWidget, public game_view {
   explicit Tmain_form(std::size_t log_capacity = default_log_capacity);
 
   const game_controller& controller() const { return controller_; }
+
+  // Runs one command to its end, as a button press does. A failure ends it where it
+  // arose and is reported; the window then waits for the next press, with the game as
+  // the failure left it.
+  void run_command(const std::function<void()>& command);
 
   // Fails with "RichEdit line insertion error" once the line no longer fits in the log.
   void append_line(const std::string& text) override;
@@ -50,11 +56,6 @@ class Tmain_form : public QWidget, public game_view {
   void Move_ButtonClick();
   void Shoot_ButtonClick();
   void Quit_ButtonClick();
-
-  // Runs one command to its end. A failure ends it where it arose and is reported; the
-  // window then waits for the next press, with the game as the failure left it.
-  template <class Command>
-  void run_command(Command command);
 
   push_button* Map_button;
   push_button* Instructions_button;
