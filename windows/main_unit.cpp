@@ -2,15 +2,12 @@
 #include "main_unit.h"
 
 #include <QCloseEvent>
-#include <QScrollBar>
-#include <QTextCursor>
 #include <exception>
 
 #include "application_title.h"
 #include "arrow_unit.h"
 #include "form_frame.h"
 #include "form_look.h"
-#include "game_failure.h"
 #include "game_text.h"
 #include "map_unit.h"
 #include "message_boxes.h"
@@ -24,7 +21,7 @@ Tmain_form::Tmain_form(std::size_t log_capacity)
       Shoot_Button(new push_button("&Shoot", this)),
       Quit_Button(new push_button("&Quit", this)),
       RichEdit1(new QPlainTextEdit(this)),
-      log_capacity_(log_capacity) {
+      log_(*RichEdit1, log_capacity) {
   setWindowTitle(application_title);
   give_form_look(*this);
   place_form(*this, {86, 104}, {638, 403});
@@ -69,7 +66,10 @@ void Tmain_form::FormCreate() {
 }
 
 void Tmain_form::Map_buttonClick() {
-  run_command([] { show_map(); });
+  run_command([this] {
+    log_.flush();
+    show_map();
+  });
 }
 
 void Tmain_form::Instructions_buttonClick() {
@@ -92,46 +92,42 @@ void Tmain_form::run_command(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& failure) {
+    // The lines written before the failure are in the log behind its report.
+    log_.flush();
     show_error_report(failure.what());
   }
+  log_.flush();
   if (close_when_command_returns_) close();
 }
 
-void Tmain_form::append_line(const std::string& text) {
-  const QString line = display_text(text);
-  // The line and its line end.
-  const auto needed = static_cast<std::size_t>(line.size()) + 1;
-  if (needed > log_capacity_ - log_size_) throw game_failure("RichEdit line insertion error");
-  // Each line after the first opens a paragraph of its own. (QPlainTextEdit's own append
-  // would drop an empty first line, as it writes into an empty log's one paragraph.)
-  QTextCursor end_of_log(RichEdit1->document());
-  end_of_log.movePosition(QTextCursor::End);
-  if (log_size_ > 0) end_of_log.insertBlock();
-  end_of_log.insertText(line);
-  log_size_ += needed;
-  // The newest line stays in view, whatever the player has scrolled to.
-  QScrollBar* scroll_bar = RichEdit1->verticalScrollBar();
-  scroll_bar->setValue(scroll_bar->maximum());
+void Tmain_form::append_line(const std::string& text) { log_.append_line(display_text(text)); }
+
+void Tmain_form::clear_log() { log_.clear(); }
+
+void Tmain_form::show_main_window() {
+  log_.flush();
+  show();
 }
 
-void Tmain_form::clear_log() {
-  RichEdit1->clear();
-  log_size_ = 0;
+void Tmain_form::show_message(const std::string& text) {
+  log_.flush();
+  show_game_message(text);
 }
-
-void Tmain_form::show_main_window() { show(); }
-
-void Tmain_form::show_message(const std::string& text) { show_game_message(text); }
 
 std::optional<std::string> Tmain_form::ask_move(room_number player_room) {
+  log_.flush();
   return ask_move_dialog(player_room);
 }
 
 std::optional<arrow_path_texts> Tmain_form::ask_arrow_path(room_number player_room) {
+  log_.flush();
   return ask_arrow_path_dialog(player_room);
 }
 
-end_choice Tmain_form::ask_end_choice(choice_mode mode) { return ask_end_choice_dialog(mode); }
+end_choice Tmain_form::ask_end_choice(choice_mode mode) {
+  log_.flush();
+  return ask_end_choice_dialog(mode);
+}
 
 void Tmain_form::close_main_window() {
   // Closing now would end the program in the middle of the command, which may still
@@ -140,6 +136,8 @@ void Tmain_form::close_main_window() {
 }
 
 void Tmain_form::closeEvent(QCloseEvent* event) {
+  // Whatever was gathered stays readable in the closed window's log.
+  log_.flush();
   event->accept();
   emit closed();
 }

@@ -8,6 +8,7 @@
 
 #include "controller.h"
 #include "game_view.h"
+#include "log_pane_writer.h"
 #include "push_button.h"
 
 // How many characters the log holds, each line end counting as one: far more than a long
@@ -32,6 +33,9 @@ class Tmain_form : public QWidget, public game_view {
   void run_command(const std::function<void()>& command);
 
   // Fails with "RichEdit line insertion error" once the line no longer fits in the log.
+  // The lines reach the log pane in batches: everything that lets the player look at the
+  // log (the window itself, a message box, a dialog, the map, the end of a command) first
+  // writes the lines gathered so far.
   void append_line(const std::string& text) override;
   void clear_log() override;
   void show_main_window() override;
@@ -64,8 +68,7 @@ class Tmain_form : public QWidget, public game_view {
   push_button* Quit_Button;
   QPlainTextEdit* RichEdit1;
 
-  const std::size_t log_capacity_;
-  std::size_t log_size_ = 0;
+  log_pane_writer log_;
   bool close_when_command_returns_ = false;
   game_controller controller_{*this};
 };
