@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QWidget>
 #include <unistd.h>
 
@@ -111,25 +113,61 @@ struct bare_log_window {
   QPlainTextEdit* pane;
 };
 
-void qt_append_plain_text(benchmark::State& run) {
-  const auto first_timed_line = static_cast<int>(run.range(0));
-  bare_log_window bare;
-  const QString line = log_line;
-  QString earlier_lines;
-  for (int written = 1; written < first_timed_line; ++written) {
-    if (written > 1) earlier_lines += '\n';
-    earlier_lines += line;
+QString lines_joined_by(int lines, QChar separator) {
+  QString text;
+  for (int written = 0; written < lines; ++written) {
+    if (written > 0) text += separator;
+    text += QLatin1String(log_line);
   }
+  return text;
+}
+
+// Times `write_command` on a bare pane refilled each time to the line before the first
+// timed one.
+template <class Write>
+void time_bare_pane(benchmark::State& run, bare_log_window& bare, Write write_command) {
+  const auto first_timed_line = static_cast<int>(run.range(0));
+  const QString earlier_lines = lines_joined_by(first_timed_line - 1, '\n');
   for (auto _ : run) {
     run.PauseTiming();
     bare.pane->setPlainText(earlier_lines);
     QApplication::processEvents();
     run.ResumeTiming();
-    for (int written = 0; written < lines_per_command; ++written) bare.pane->appendPlainText(line);
+    write_command(*bare.pane);
   }
   count_lines(run);
 }
+
+void qt_append_plain_text(benchmark::State& run) {
+  const QString line = log_line;
+  bare_log_window bare;
+  time_bare_pane(run, bare, [&](QPlainTextEdit& pane) {
+    for (int written = 0; written < lines_per_command; ++written) pane.appendPlainText(line);
+  });
+}
 BENCHMARK(qt_append_plain_text)
+    ->ArgName("first_line")
+    ->Arg(early_line)
+    ->Arg(late_line)
+    ->Iterations(command_runs)
+    ->Unit(benchmark::kMillisecond);
+
+// The least that writing the lines in one batch can cost on this pane: the command's
+// lines inserted into the document at once, with no undo history, then one scroll to the
+// end. How this grows from early to late in the log is the document's own doing.
+void qt_insert_text(benchmark::State& run) {
+  const QString command_lines = QChar::ParagraphSeparator + lines_joined_by(lines_per_command,
+                                                                            QChar::ParagraphSeparator);
+  bare_log_window bare;
+  bare.pane->document()->setUndoRedoEnabled(false);
+  time_bare_pane(run, bare, [&](QPlainTextEdit& pane) {
+    QTextCursor end_of_log(pane.document());
+    end_of_log.movePosition(QTextCursor::End);
+    end_of_log.insertText(command_lines);
+    pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->maximum());
+  });
+}
+BENCHMARK(qt_insert_text)
     ->ArgName("first_line")
     ->Arg(early_line)
     ->Arg(late_line)
@@ -180,6 +218,10 @@ class goal_reporter : public benchmark::ConsoleReporter {
     report_ratio("append_line per line, late in the log against early",
                  median(timed_lines("game_append_line", late_line), per_line),
                  median(timed_lines("game_append_line", early_line), per_line),
+                 most_late_against_early);
+    report_ratio("  the same for the lines inserted straight into a bare pane",
+                 median(timed_lines("qt_insert_text", late_line), per_line),
+                 median(timed_lines("qt_insert_text", early_line), per_line),
                  most_late_against_early);
     const std::string start_up = "start_up_with_long_instructions/";
     if (const auto seconds = median(start_up, real_seconds)) {
