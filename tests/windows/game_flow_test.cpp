@@ -159,13 +159,6 @@ TEST_F(game_flow, quit_then_cancel_changes_nothing) {
   expect_only_the_main_window();
 }
 
-// The number of characters the log holds with these lines, a line end counting as one.
-std::size_t characters_of(const QStringList& lines) {
-  std::size_t characters = 0;
-  for (const QString& line : lines) characters += static_cast<std::size_t>(line.size()) + 1;
-  return characters;
-}
-
 TEST_F(game_flow, a_full_log_fails_every_command_that_writes_to_it) {
   // Room for the start-up and the first instruction line, not for the empty line after it.
   Tmain_form& form =

@@ -19,6 +19,12 @@ QStringList start_up_lines() {
   return short_instruction_lines() + hunt_begins() + report_in_room_1();
 }
 
+std::size_t characters_of(const QStringList& lines) {
+  std::size_t characters = 0;
+  for (const QString& line : lines) characters += static_cast<std::size_t>(line.size()) + 1;
+  return characters;
+}
+
 void game_window::SetUp() {
   folder.write("instructions.txt", short_instructions);
   folder.copy_asset("gronax.dat");

@@ -26,6 +26,9 @@ QStringList report_in_room_2(int arrows = 5);
 // What start-up writes with the short instructions in the first layout.
 QStringList start_up_lines();
 
+// The number of characters the log holds with these lines, a line end counting as one.
+std::size_t characters_of(const QStringList& lines);
+
 class game_window : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -125,23 +125,6 @@ TEST_F(main_window, without_a_cave_file_reports_file_not_found_over_the_shown_wi
   expect_only_the_main_window();
 }
 
-// Whether the log's last line is inside its visible area, and the scroll bar shows it so.
-::testing::AssertionResult newest_line_in_view(const Tmain_form& form) {
-  const auto& log = control<QPlainTextEdit>(form, "RichEdit1");
-  const QScrollBar& scroll_bar = *log.verticalScrollBar();
-  QTextCursor last_line(log.document()->lastBlock());
-  const QRect where = log.cursorRect(last_line);
-  if (!log.viewport()->rect().contains(where)) {
-    return ::testing::AssertionFailure() << "the last line is at " << where.y() << " in a view "
-                                         << log.viewport()->height() << " high";
-  }
-  if (scroll_bar.value() != scroll_bar.maximum()) {
-    return ::testing::AssertionFailure() << "the scroll bar is at " << scroll_bar.value() << " of "
-                                         << scroll_bar.maximum();
-  }
-  return ::testing::AssertionSuccess();
-}
-
 TEST_F(main_window, log_follows_the_newest_line) {
   std::string long_instructions;
   for (int line = 1; line <= 200; ++line) long_instructions += "Line " + std::to_string(line) + "\r\n";

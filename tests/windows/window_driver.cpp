@@ -5,8 +5,10 @@
 
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 
 #include "main_unit.h"
 
@@ -54,6 +56,22 @@ QStringList log_lines(const QWidget& main_form) {
     lines << block.text();
   }
   return lines;
+}
+
+::testing::AssertionResult newest_line_in_view(const QWidget& main_form) {
+  const auto& log = control<QPlainTextEdit>(main_form, "RichEdit1");
+  const QScrollBar& scroll_bar = *log.verticalScrollBar();
+  QTextCursor last_line(log.document()->lastBlock());
+  const QRect where = log.cursorRect(last_line);
+  if (!log.viewport()->rect().contains(where)) {
+    return ::testing::AssertionFailure() << "the last line is at " << where.y() << " in a view "
+                                         << log.viewport()->height() << " high";
+  }
+  if (scroll_bar.value() != scroll_bar.maximum()) {
+    return ::testing::AssertionFailure() << "the scroll bar is at " << scroll_bar.value() << " of "
+                                         << scroll_bar.maximum();
+  }
+  return ::testing::AssertionSuccess();
 }
 
 QList<QWidget*> visible_windows() {

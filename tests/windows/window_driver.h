@@ -53,6 +53,9 @@ void type_text(QWidget& window, const QString& text);
 // The log's lines as the player sees them.
 QStringList log_lines(const QWidget& main_form);
 
+// Whether the log's last line is inside its visible area, and the scroll bar shows it so.
+::testing::AssertionResult newest_line_in_view(const QWidget& main_form);
+
 // The visible top-level windows, and all top-level widgets (hidden ones included).
 QList<QWidget*> visible_windows();
 
