@@ -136,8 +136,6 @@ void Tmain_form::close_main_window() {
 }
 
 void Tmain_form::closeEvent(QCloseEvent* event) {
-  // Whatever was gathered stays readable in the closed window's log.
-  log_.flush();
   event->accept();
   emit closed();
 }
