@@ -226,10 +226,8 @@ class installed_game_on_a_desktop(unittest.TestCase):
     def windows_of(self, game, kind):
         """The visible windows of the game titled as it titles all of its windows, of the
         given kind (_NET_WM_WINDOW_TYPE_NORMAL for the main window, ..._DIALOG for boxes)."""
-        found = self.desktop.windows_named(window_title, game.pid)
-        return [window for window in found
-                if (self.desktop.window_property(window, "_NET_WM_WINDOW_TYPE") or "")
-                .split(",")[0] == f"_NET_WM_WINDOW_TYPE_{kind}"]
+        return [window for window in self.desktop.windows_named(window_title, game.pid)
+                if self.desktop.window_type(window) == f"_NET_WM_WINDOW_TYPE_{kind}"]
 
     def press_return(self, window):
         self.desktop.run(["xdotool", "windowactivate", "--sync", str(window)])
