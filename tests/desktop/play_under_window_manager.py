@@ -6,7 +6,6 @@ Needs GRONAX_PROGRAM (the built program) and GRONAX_ASSETS (the folder with the 
 the instructions that accompany it) in the environment."""
 
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -15,6 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from font_metrics import text_width  # noqa: E402
+from turn_reports import last_turn_report  # noqa: E402
 from virtual_desktop import virtual_desktop, wait_until  # noqa: E402
 
 PROGRAM = os.environ.get("GRONAX_PROGRAM")
@@ -29,29 +29,6 @@ def width_for_caption(caption):
     whole: its width in a bold 9-point sans-serif font (12 pixels at 96 dpi), to the
     nearest pixel, and 120 pixels for the frame's icon and three buttons."""
     return round(text_width(caption, "sans-serif:bold", 12)) + 120
-
-
-class turn:
-    """Where a turn report leaves the player."""
-
-    REPORT = re.compile(r"You are in room #(\d+) and have (\d+) arrows left\.$")
-    EXITS = re.compile(r"The connecting rooms are: (\d+)  (\d+)  (\d+)  $")
-
-    def __init__(self, lines):
-        """The last turn report in the log's `lines`."""
-        starts = [index for index, line in enumerate(lines) if self.REPORT.match(line)]
-        if not starts or starts[-1] + 1 >= len(lines):
-            raise AssertionError("no turn report in the log:\n" + "\n".join(lines[-12:]))
-        report = self.REPORT.match(lines[starts[-1]])
-        exits = self.EXITS.match(lines[starts[-1] + 1])
-        if exits is None:
-            raise AssertionError(f"no connecting rooms after {lines[starts[-1]]!r}: "
-                                 f"{lines[starts[-1] + 1]!r}")
-        self.room, self.arrows = int(report.group(1)), int(report.group(2))
-        self.exits = [int(room) for room in exits.groups()]
-
-    def __repr__(self):
-        return f"room {self.room}, {self.arrows} arrows, exits {self.exits}"
 
 
 class game_on_desktop:
@@ -161,7 +138,7 @@ class play_under_window_manager(unittest.TestCase):
         game.desktop.wait_for_focus(game.wait_for_main_window())
         log = game.read_log()
         self.assertIn("Let the Hunt begin...", log)
-        start = turn(log)
+        start = last_turn_report(log)
 
         # A mistyped room: the player's own room is no exit.
         move = game.open_dialog("alt+v", "Move ???")
@@ -179,7 +156,7 @@ class play_under_window_manager(unittest.TestCase):
         game.wait_until_gone(move)
         added = game.finish_command(log)
         log += added
-        after_move = turn(log)
+        after_move = last_turn_report(log)
         # A superbat may carry the player on, or the room may end the game.
         if not {"A superbat got you. Flap, Flap, Flap...", "*** Replaying same game ***"} & set(added):
             self.assertEqual(added[:2], ["", f"You are in room #{destination} and have "
@@ -207,7 +184,7 @@ class play_under_window_manager(unittest.TestCase):
                                           "You imbecile, you just shot yourself!",
                                           "You are dead!"])
         self.assertIn("*** Replaying same game ***", added)
-        self.assertEqual(turn(log).arrows, 5, "a replay starts with five arrows")
+        self.assertEqual(last_turn_report(log).arrows, 5, "a replay starts with five arrows")
 
         # The map: Escape leaves it open, the window manager closes it.
         cave_map = game.open_dialog("alt+m", "Map to the Caverns.")

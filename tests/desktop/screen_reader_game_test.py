@@ -11,18 +11,16 @@ goes wrong ends the run with a message saying what, and the windows' objects as 
 showed them."""
 
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
 import accessibility_bus as bus
+from turn_reports import turn_reports
 from virtual_desktop import virtual_desktop
 
 MAIN_WINDOW = "Hunt the Gronax"
-REPORT = re.compile(r"You are in room #(\d+) and have (\d+) arrows left\.\n"
-                    r"The connecting rooms are: (\d+)  (\d+)  (\d+)  ")
 
 
 class game_on_the_bus:
@@ -43,8 +41,7 @@ class game_on_the_bus:
 
     def reports(self):
         """Every turn report in the log so far: (room, arrows, exits)."""
-        return [(int(room), int(arrows), [int(exit) for exit in exits])
-                for room, arrows, *exits in REPORT.findall(self.log_text())]
+        return turn_reports(self.log_text())
 
     def open_window(self, caption, button):
         """Presses the main window's button and returns the window it opens."""

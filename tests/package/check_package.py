@@ -18,6 +18,7 @@ import unittest
 
 repository = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(repository, "tests", "desktop"))
+from turn_reports import turn_reports  # noqa: E402
 from virtual_desktop import virtual_desktop, wait_until  # noqa: E402
 
 application_id = "org.huntthegronax.HuntTheGronax"
@@ -259,17 +260,14 @@ class installed_game_on_a_desktop(unittest.TestCase):
             self.assertEqual(log[0], text.readline().rstrip("\r\n"))
         # A game is in progress: the turn report names the player's room and, from the
         # installed cave, that room's three exits.
-        reports = [at for at, line in enumerate(log) if line.startswith("You are in room #")]
+        reports = turn_reports("\n".join(log) + "\n")
         self.assertEqual(len(reports), 1, "\n".join(log))
-        report = reports[0]
-        first_turn = re.fullmatch(r"You are in room #(\d+) and have 5 arrows left\.", log[report])
-        self.assertIsNotNone(first_turn, log[report])
-        room = int(first_turn[1])
+        room, arrows, exits = reports[0]
+        self.assertEqual(arrows, 5)
         with open(os.path.join(working_folder, "gronax.dat"), encoding="ascii") as cave:
             rooms = cave.read().splitlines()
         self.assertLessEqual(room, len(rooms), "the player is in a room the cave does not have")
-        exits = rooms[room - 1].split()
-        self.assertEqual(log[report + 1].rstrip(), "The connecting rooms are: " + "  ".join(exits))
+        self.assertEqual(exits, [int(exit) for exit in rooms[room - 1].split()])
 
         self.close_and_expect_exit(game, main_window)
         self.assertEqual(sorted(os.listdir(working_folder)), before)
