@@ -20,7 +20,7 @@ Tmain_form::Tmain_form(std::size_t log_capacity)
       Move_Button(new push_button("Mo&ve", this)),
       Shoot_Button(new push_button("&Shoot", this)),
       Quit_Button(new push_button("&Quit", this)),
-      RichEdit1(new QPlainTextEdit(this)),
+      RichEdit1(new log_view(this)),
       log_(*RichEdit1, log_capacity) {
   setWindowTitle(application_title);
   give_form_look(*this);
@@ -34,13 +34,6 @@ Tmain_form::Tmain_form(std::size_t log_capacity)
   place_control(*RichEdit1, "RichEdit1", {16, 16, 593, 305});
 
   RichEdit1->setFont(fixed_pitch_font(small_font_pixels));
-  RichEdit1->setReadOnly(true);
-  RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  // Tab leaves the log for the next control instead of being typed into it.
-  RichEdit1->setTabChangesFocus(true);
   // The log has no caption on screen; a screen reader needs one to tell it from the buttons.
   RichEdit1->setAccessibleName("Game log");
   RichEdit1->setAccessibleDescription("What the game has told you, the newest line last");

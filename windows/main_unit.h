@@ -1,7 +1,6 @@
 // The main window: the log, the five command buttons, and the game view on them.
 #pragma once
 
-#include <QPlainTextEdit>
 #include <QWidget>
 #include <cstddef>
 #include <functional>
@@ -9,6 +8,7 @@
 #include "controller.h"
 #include "game_view.h"
 #include "log_pane_writer.h"
+#include "log_view.h"
 #include "push_button.h"
 
 // How many characters the log holds, each line end counting as one: far more than a long
@@ -66,7 +66,7 @@ class Tmain_form : public QWidget, public game_view {
   push_button* Move_Button;
   push_button* Shoot_Button;
   push_button* Quit_Button;
-  QPlainTextEdit* RichEdit1;
+  log_view* RichEdit1;
 
   log_pane_writer log_;
   bool close_when_command_returns_ = false;

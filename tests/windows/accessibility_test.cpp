@@ -22,8 +22,7 @@ struct accessible_control {
   QString description;  // empty: none expected
 };
 
-// Every accessible object of `window`, the window's own included. A text view's scroll
-// bars and viewport are Qt's own parts of the one named control, so the walk stays out.
+// Every accessible object of `window`, the window's own included.
 std::vector<QAccessibleInterface*> accessible_tree(QWidget& window) {
   std::vector<QAccessibleInterface*> found;
   std::vector<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(&window)};
@@ -31,7 +30,6 @@ std::vector<QAccessibleInterface*> accessible_tree(QWidget& window) {
     QAccessibleInterface* next = pending.back();
     pending.pop_back();
     found.push_back(next);
-    if (next->role() == QAccessible::EditableText) continue;
     for (int i = 0; i < next->childCount(); ++i) {
       if (QAccessibleInterface* child = next->child(i)) pending.push_back(child);
     }

@@ -1,7 +1,6 @@
 // The game's 8-bit text on screen, and the full stop the error report adds.
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
 
 #include "game_text.h"
 #include "game_window_fixture.h"

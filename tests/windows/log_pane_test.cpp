@@ -4,7 +4,6 @@
 // batch keeps its lines as they were.
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -262,7 +261,7 @@ TEST_F(log_pane, a_long_batch_keeps_every_line_as_it_was) {
 TEST_F(log_pane, a_command_that_writes_nothing_leaves_the_log_where_the_player_scrolled_it) {
   folder.write("instructions.txt", instructions_of(lines_past_a_screenful()));
   Tmain_form& form = open_main_form();
-  auto& scroll_bar = *control<QPlainTextEdit>(form, "RichEdit1").verticalScrollBar();
+  auto& scroll_bar = *control<log_view>(form, "RichEdit1").verticalScrollBar();
   ASSERT_TRUE(eventually([&] { return scroll_bar.maximum() > 0; }));
   scroll_bar.setValue(0);
   modal_script close_map{[](QWidget& map) { map.close(); }};

@@ -4,14 +4,10 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
-#include <QTextCursor>
 
 #include "game_window_fixture.h"
 #include "message_boxes.h"
@@ -68,7 +64,7 @@ TEST_F(main_window, uses_the_sans_serif_font_for_buttons_and_the_fixed_pitch_fon
   EXPECT_EQ(button_font.family(), "Liberation Sans");
   EXPECT_EQ(button_font.pixelSize(), 11);
   EXPECT_FALSE(button_font.bold());
-  const QFontInfo log_font(control<QPlainTextEdit>(form, "RichEdit1").font());
+  const QFontInfo log_font(control<log_view>(form, "RichEdit1").font());
   EXPECT_EQ(log_font.family(), "Liberation Mono");
   EXPECT_EQ(log_font.pixelSize(), 11);
   EXPECT_TRUE(log_font.fixedPitch());
@@ -130,7 +126,7 @@ TEST_F(main_window, log_follows_the_newest_line) {
   for (int line = 1; line <= 200; ++line) long_instructions += "Line " + std::to_string(line) + "\r\n";
   folder.write("instructions.txt", long_instructions);
   Tmain_form& form = open_main_form();
-  auto& log = control<QPlainTextEdit>(form, "RichEdit1");
+  auto& log = control<log_view>(form, "RichEdit1");
   EXPECT_TRUE(eventually([&] { return log.verticalScrollBar()->maximum() > 0; }));
   EXPECT_TRUE(newest_line_in_view(form));
   log.verticalScrollBar()->setValue(0);
@@ -240,17 +236,17 @@ TEST_F(main_window, log_wraps_long_lines_at_its_width) {
   for (int word = 0; word < 30; ++word) long_line += "passage ";
   folder.write("instructions.txt", long_line + "\r\n" + std::string(300, '#') + "\r\n");
   Tmain_form& form = open_main_form();
-  auto& log = control<QPlainTextEdit>(form, "RichEdit1");
-  EXPECT_TRUE(eventually([&] { return log.document()->firstBlock().layout()->lineCount() > 1; }));
-  for (QTextBlock block = log.document()->firstBlock(); block.blockNumber() < 2; block = block.next()) {
-    EXPECT_GT(block.layout()->lineCount(), 1) << "line " << block.blockNumber() + 1 << " did not wrap";
+  auto& log = control<log_view>(form, "RichEdit1");
+  ASSERT_GE(log.line_count(), 2);
+  for (int line = 0; line < 2; ++line) {
+    EXPECT_GT(log.rows_of_line(line), 1) << "line " << line + 1 << " did not wrap";
   }
   EXPECT_EQ(log.horizontalScrollBar()->maximum(), 0) << "nothing should need scrolling sideways";
 }
 
 TEST_F(main_window, log_can_be_selected_and_copied_but_not_changed) {
   Tmain_form& form = open_main_form();
-  auto& log = control<QPlainTextEdit>(form, "RichEdit1");
+  auto& log = control<log_view>(form, "RichEdit1");
   log.setFocus();
   QTest::keyClicks(&log, "typed");
   QTest::keyClick(&log, Qt::Key_Delete);

@@ -4,11 +4,8 @@
 #include <algorithm>
 
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include "main_unit.h"
 
@@ -49,20 +46,16 @@ void type_text(QWidget& window, const QString& text) {
 }
 
 QStringList log_lines(const QWidget& main_form) {
-  const auto& log = control<QPlainTextEdit>(main_form, "RichEdit1");
+  const auto& log = control<log_view>(main_form, "RichEdit1");
   QStringList lines;
-  if (log.document()->isEmpty()) return lines;
-  for (QTextBlock block = log.document()->begin(); block.isValid(); block = block.next()) {
-    lines << block.text();
-  }
+  for (int index = 0; index < log.line_count(); ++index) lines << log.line(index);
   return lines;
 }
 
 ::testing::AssertionResult newest_line_in_view(const QWidget& main_form) {
-  const auto& log = control<QPlainTextEdit>(main_form, "RichEdit1");
+  const auto& log = control<log_view>(main_form, "RichEdit1");
   const QScrollBar& scroll_bar = *log.verticalScrollBar();
-  QTextCursor last_line(log.document()->lastBlock());
-  const QRect where = log.cursorRect(last_line);
+  const QRect where = log.character_rect(log.character_count());
   if (!log.viewport()->rect().contains(where)) {
     return ::testing::AssertionFailure() << "the last line is at " << where.y() << " in a view "
                                          << log.viewport()->height() << " high";
