@@ -1,0 +1,408 @@
+// The log pane on its own: lines shown in batches, wrapped to its width, read, selected
+// and copied with the keys and the mouse, and read out through its text interface.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <vector>
+
+#include "form_look.h"
+#include "log_view.h"
+#include "window_driver.h"
+
+namespace {
+
+// The log pane at the main window's size and font, shown and taking the keyboard.
+class log_view_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    view.setFont(fixed_pitch_font(small_font_pixels));
+    view.resize(593, 305);
+    view.show();
+    ASSERT_TRUE(activate(view));
+  }
+
+  void write(const QStringList& lines) {
+    for (const QString& line : lines) view.append_line(line);
+    view.show_new_lines();
+  }
+
+  QStringList shown_lines() const {
+    QStringList lines;
+    for (int index = 0; index < view.line_count(); ++index) lines << view.line(index);
+    return lines;
+  }
+
+  int offset_of_line(int index) const {
+    int offset = 0;
+    for (int before = 0; before < index; ++before) offset += view.line(before).size() + 1;
+    return offset;
+  }
+
+  // A point just inside the left edge of the character at the offset.
+  QPoint point_at(int offset) const {
+    const QRect character = view.character_rect(offset);
+    return {character.left() + 1, character.center().y()};
+  }
+
+  void press_keys(const QKeySequence& keys) {
+    for (int key = 0; key < keys.count(); ++key) QTest::keyClick(&view, keys[key].key(), keys[key].keyboardModifiers());
+  }
+
+  void mouse(QEvent::Type type, QPoint where, Qt::MouseButtons held,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, where, view.viewport()->mapToGlobal(where),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, modifiers);
+    QApplication::sendEvent(view.viewport(), &event);
+  }
+
+  log_view view;
+};
+
+const QStringList three_lines = {"Beware the pits: a draft warns of each one.", "You feel a draft.",
+                                 "Bats nearby!"};
+
+TEST_F(log_view_test, lines_come_into_the_log_in_order_only_when_shown) {
+  view.append_line("");
+  view.append_line("Let the Hunt begin...");
+  EXPECT_EQ(view.line_count(), 0);
+  EXPECT_EQ(view.character_count(), 0);
+  view.show_new_lines();
+  write({"You are in room 1"});
+  EXPECT_EQ(shown_lines(), QStringList({"", "Let the Hunt begin...", "You are in room 1"}));
+  EXPECT_EQ(view.text(0, -1), "\nLet the Hunt begin...\nYou are in room 1");
+  EXPECT_EQ(view.text(1, 4), "Let");
+
+  view.append_line("not yet shown");
+  view.clear();
+  EXPECT_EQ(view.line_count(), 0);
+  write({"afresh"});
+  EXPECT_EQ(shown_lines(), QStringList({"afresh"}));
+}
+
+// Lines of every kind, around the width where they start to wrap.
+QStringList lines_around_the_width() {
+  QStringList lines;
+  for (int length = 60; length <= 100; ++length) lines << QString(length, 'x');
+  for (int words = 8; words <= 14; ++words) lines << QString("passage ").repeated(words);
+  lines << QString("é").repeated(75) << QString("洞").repeated(50) << "\ttab\tstops\t" + QString(60, 'y')
+        << QString(300, '#') << "" << " ";
+  return lines;
+}
+
+TEST_F(log_view_test, each_line_takes_the_rows_it_is_drawn_in) {
+  const QStringList lines = lines_around_the_width();
+  write(lines);
+  bool some_wrapped = false;
+  bool some_did_not = false;
+  for (int index = 0; index < lines.size(); ++index) {
+    SCOPED_TRACE(lines[index].toStdString());
+    QSet<int> row_tops;
+    const int start = offset_of_line(index);
+    for (int offset = start; offset < start + std::max<int>(1, lines[index].size()); ++offset) {
+      row_tops << view.character_rect(offset).top();
+    }
+    EXPECT_EQ(view.rows_of_line(index), row_tops.size());
+    (view.rows_of_line(index) > 1 ? some_wrapped : some_did_not) = true;
+  }
+  EXPECT_TRUE(some_wrapped && some_did_not) << "the lines should reach both sides of the width";
+}
+
+TEST_F(log_view_test, long_lines_wrap_after_a_space) {
+  write({QString("passage ").repeated(30)});
+  ASSERT_GT(view.rows_of_line(0), 1);
+  for (int offset = 0; view.row_around(offset).second < view.character_count();) {
+    const auto [start, end] = view.row_around(offset);
+    EXPECT_EQ(view.text(end - 1, end), " ") << "the row from " << start << " ends inside a word";
+    offset = end;
+  }
+}
+
+TEST_F(log_view_test, narrowing_the_log_wraps_its_lines_again_with_the_newest_still_in_view) {
+  write(QStringList(60, "The gronax sleeps in a cave not far from here, it is said."));
+  const int rows_before = view.rows_of_line(0);
+  view.resize(300, 305);
+  EXPECT_TRUE(eventually([&] { return view.rows_of_line(0) > rows_before; }));
+  EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+  EXPECT_TRUE(view.viewport()->rect().contains(view.character_rect(view.character_count())));
+}
+
+TEST_F(log_view_test, the_newest_line_comes_into_view_even_when_the_player_scrolled_away) {
+  QStringList lines;
+  for (int line = 1; line <= 200; ++line) lines << "Line " + QString::number(line);
+  write(lines);
+  view.verticalScrollBar()->setValue(0);
+  write({"Line 201"});
+  EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+  EXPECT_TRUE(view.viewport()->rect().contains(view.character_rect(view.character_count())));
+  view.show_new_lines();  // nothing new: the log stays where it is
+  view.verticalScrollBar()->setValue(3);
+  view.show_new_lines();
+  EXPECT_EQ(view.verticalScrollBar()->value(), 3);
+}
+
+struct key_case {
+  const char* what;
+  QKeySequence keys;
+  int anchor;  // where the selection starts, -1: at the caret
+  int caret;
+};
+
+class log_view_keys : public log_view_test, public ::testing::WithParamInterface<key_case> {};
+
+// "Beware the pits: a draft warns of each one." starts at 0, "You feel a draft." at 44,
+// "Bats nearby!" at 62, and the text ends at 74.
+TEST_P(log_view_keys, move_the_caret_and_select_from_the_start_of_the_log) {
+  write(three_lines);
+  press_keys(QKeySequence(Qt::CTRL | Qt::Key_Home));
+  press_keys(GetParam().keys);
+  EXPECT_EQ(view.caret(), GetParam().caret);
+  EXPECT_EQ(view.anchor(), GetParam().anchor < 0 ? GetParam().caret : GetParam().anchor);
+  EXPECT_EQ(view.text(0, -1), three_lines.join('\n')) << "the keys must never change the log";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    log_view, log_view_keys,
+    ::testing::Values(
+        key_case{"right", QKeySequence(Qt::Key_Right), -1, 1},
+        key_case{"word_right", QKeySequence(Qt::CTRL | Qt::Key_Right), -1, 7},
+        key_case{"end", QKeySequence(Qt::Key_End), -1, 43},
+        key_case{"end_right_crosses_the_line_end", QKeySequence(Qt::Key_End, Qt::Key_Right), -1, 44},
+        key_case{"down", QKeySequence(Qt::Key_Down), -1, 44},
+        key_case{"down_keeps_the_column", QKeySequence(Qt::Key_End, Qt::Key_Down), -1, 61},
+        key_case{"down_down_up", QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Up), -1, 44},
+        key_case{"left_at_the_start_stays", QKeySequence(Qt::Key_Left), -1, 0},
+        key_case{"up_at_the_top_stays", QKeySequence(Qt::Key_Up), -1, 0},
+        key_case{"end_of_log", QKeySequence(Qt::CTRL | Qt::Key_End), -1, 74},
+        key_case{"page_down_at_the_end_goes_to_the_end", QKeySequence(Qt::Key_PageDown), -1, 74},
+        key_case{"shift_right_selects", QKeySequence(Qt::SHIFT | Qt::Key_Right, Qt::SHIFT | Qt::Key_Right), 0, 2},
+        key_case{"shift_down_selects_a_line", QKeySequence(Qt::SHIFT | Qt::Key_Down), 0, 44},
+        key_case{"right_ends_a_selection_at_its_end", QKeySequence(Qt::SHIFT | Qt::Key_Down, QKeyCombination(Qt::Key_Right)), -1, 44},
+        key_case{"left_ends_a_selection_at_its_start", QKeySequence(Qt::SHIFT | Qt::Key_Down, QKeyCombination(Qt::Key_Left)), -1, 0},
+        key_case{"a_move_drops_the_selection", QKeySequence(Qt::SHIFT | Qt::Key_Down, QKeyCombination(Qt::Key_Down)), -1, 62},
+        key_case{"select_all", QKeySequence(Qt::CTRL | Qt::Key_A), 0, 74},
+        key_case{"typing_and_deleting_change_nothing",
+                 QKeySequence(Qt::Key_X, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return), -1, 0}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(log_view_test, up_and_down_go_row_by_row_through_a_wrapped_line_in_the_same_column) {
+  write({"Above", QString("passage ").repeated(30), "Below"});
+  const int rows = view.rows_of_line(1);
+  ASSERT_GT(rows, 2);
+  view.select(3, 3);
+  std::vector<int> lefts;
+  for (int row = 0; row <= rows; ++row) {
+    press_keys(QKeySequence(Qt::Key_Down));
+    lefts.push_back(view.character_rect(view.caret()).left());
+  }
+  EXPECT_EQ(view.text(view.caret(), view.caret() + 2), "ow") << "the last Down reaches \"Below\"";
+  for (int left : lefts) EXPECT_EQ(left, lefts.front());
+}
+
+TEST_F(log_view_test, ctrl_c_copies_the_selection_with_line_ends_between_the_lines) {
+  write(three_lines);
+  QApplication::clipboard()->setText("before");
+  press_keys(QKeySequence(Qt::CTRL | Qt::Key_C));
+  EXPECT_EQ(QApplication::clipboard()->text(), "before") << "nothing selected, nothing copied";
+  view.select(55, 66);
+  press_keys(QKeySequence(Qt::CTRL | Qt::Key_C));
+  EXPECT_EQ(QApplication::clipboard()->text(), "draft.\nBats");
+  press_keys(QKeySequence(Qt::CTRL | Qt::Key_A));
+  press_keys(QKeySequence(Qt::CTRL | Qt::Key_C));
+  EXPECT_EQ(QApplication::clipboard()->text(), three_lines.join('\n'));
+}
+
+TEST_F(log_view_test, the_mouse_places_the_caret_and_drags_shift_clicks_and_double_and_triple_clicks_select) {
+  write(three_lines);
+  mouse(QEvent::MouseButtonPress, point_at(48), Qt::LeftButton);
+  mouse(QEvent::MouseMove, point_at(66), Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, point_at(66), Qt::NoButton);
+  EXPECT_EQ(view.selected_text(), "feel a draft.\nBats");
+
+  mouse(QEvent::MouseButtonPress, point_at(2), Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, point_at(2), Qt::NoButton);
+  EXPECT_EQ(view.caret(), 2);
+  EXPECT_EQ(view.anchor(), 2);
+  mouse(QEvent::MouseButtonPress, point_at(10), Qt::LeftButton, Qt::ShiftModifier);
+  mouse(QEvent::MouseButtonRelease, point_at(10), Qt::NoButton, Qt::ShiftModifier);
+  EXPECT_EQ(view.selected_text(), "ware the");
+
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, point_at(49));
+  EXPECT_EQ(view.selected_text(), "feel");
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point_at(49));
+  EXPECT_EQ(view.selected_text(), "You feel a draft.\n");
+}
+
+TEST_F(log_view_test, a_selection_dragged_below_the_log_scrolls_on_while_the_mouse_stays_there) {
+  QStringList lines;
+  for (int line = 1; line <= 200; ++line) lines << "Line " + QString::number(line);
+  write(lines);
+  QScrollBar& scroll_bar = *view.verticalScrollBar();
+  scroll_bar.setValue(0);
+  mouse(QEvent::MouseButtonPress, point_at(0), Qt::LeftButton);
+  mouse(QEvent::MouseMove, QPoint(10, view.viewport()->height() + 5), Qt::LeftButton);
+  const int scrolled_by_the_move = scroll_bar.value();
+  EXPECT_TRUE(eventually([&] { return scroll_bar.value() >= scrolled_by_the_move + 3; }));
+  mouse(QEvent::MouseButtonRelease, QPoint(10, view.viewport()->height() + 5), Qt::NoButton);
+  const int stopped_at = scroll_bar.value();
+  EXPECT_TRUE(view.selected_text().startsWith("Line 1\nLine 2\n"));
+  EXPECT_EQ(view.anchor(), 0);
+  EXPECT_GT(view.caret(), offset_of_line(stopped_at));
+  QTest::qWait(200);  // time for a few more rows, had the release not stopped the scrolling
+  EXPECT_EQ(scroll_bar.value(), stopped_at);
+}
+
+// Opens the context menu over the log and, once it shows, reads its actions and triggers
+// the one named `choice`.
+QStringList context_menu_choosing(log_view& view, const QString& choice) {
+  QStringList seen;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      const QString name = action->text().remove('&');
+      seen << name + (action->isEnabled() ? "" : " (disabled)");
+      if (name == choice) action->trigger();
+    }
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), view.viewport()->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(view.viewport(), &event);
+  return seen;
+}
+
+TEST_F(log_view_test, context_menu_copies_the_selection_and_selects_everything) {
+  write(three_lines);
+  EXPECT_EQ(context_menu_choosing(view, "Select All"), QStringList({"Copy (disabled)", "Select All"}));
+  EXPECT_EQ(view.selected_text(), three_lines.join('\n'));
+  QApplication::clipboard()->setText("before");
+  EXPECT_EQ(context_menu_choosing(view, "Copy"), QStringList({"Copy", "Select All"}));
+  EXPECT_EQ(QApplication::clipboard()->text(), three_lines.join('\n'));
+}
+
+TEST_F(log_view_test, draws_each_line_and_the_selection_where_the_characters_are) {
+  write(three_lines);
+  view.select(44, 47);  // "You"
+  const QImage drawn = view.viewport()->grab().toImage();
+  // The picture has the screen's pixels, which on a scaled screen are smaller than the
+  // view's own.
+  const qreal scale = drawn.devicePixelRatio();
+  const auto count_of = [&](QRect where, auto matches) {
+    const QRect in_pixels(QPoint(qRound(where.left() * scale), qRound(where.top() * scale)),
+                          QPoint(qRound((where.right() + 1) * scale) - 1, qRound((where.bottom() + 1) * scale) - 1));
+    int found = 0;
+    for (int y = in_pixels.top(); y <= in_pixels.bottom(); ++y) {
+      for (int x = in_pixels.left(); x <= in_pixels.right(); ++x) found += matches(drawn.pixelColor(x, y));
+    }
+    return found / (scale * scale);
+  };
+  const QColor highlight = view.palette().color(QPalette::Highlight);
+  const QColor base = view.palette().color(QPalette::Base);
+  const auto highlighted = [&](QColor colour) { return colour == highlight; };
+  const auto inked = [&](QColor colour) { return colour != base; };
+  const QRect you = view.character_rect(44).united(view.character_rect(46));
+  EXPECT_GT(count_of(you, highlighted), you.width() * you.height() / 2);
+  EXPECT_GT(count_of(view.character_rect(0), inked), 0) << "the B of Beware";
+  EXPECT_EQ(count_of(view.character_rect(6), inked), 0) << "the space after Beware";
+  EXPECT_EQ(count_of(view.character_rect(48), highlighted), 0) << "the f of feel is not selected";
+}
+
+// What a screen reader reads of the log through its text interface. (What the log tells
+// a listening screen reader as it changes is heard on the desktop's accessibility bus,
+// by the desktop tests: headless, nobody listens.)
+class log_view_read_aloud : public log_view_test {
+ protected:
+  QAccessibleTextInterface& text_interface() {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+    EXPECT_NE(accessible, nullptr);
+    EXPECT_NE(accessible->textInterface(), nullptr);
+    return *accessible->textInterface();
+  }
+};
+
+TEST_F(log_view_read_aloud, reads_the_whole_text_and_follows_and_moves_the_caret_and_selection) {
+  write(three_lines);
+  QAccessibleTextInterface& text = text_interface();
+  EXPECT_EQ(text.characterCount(), 74);
+  EXPECT_EQ(text.text(0, text.characterCount()), three_lines.join('\n'));
+  press_keys(QKeySequence(Qt::CTRL | Qt::Key_End));
+  EXPECT_EQ(text.cursorPosition(), 74);
+
+  text.setSelection(0, 44, 52);
+  EXPECT_EQ(view.selected_text(), "You feel");
+  EXPECT_EQ(text.selectionCount(), 1);
+  text.setCursorPosition(5);
+  EXPECT_EQ(text.selectionCount(), 0);
+  EXPECT_EQ(view.caret(), 5);
+}
+
+struct boundary_case {
+  const char* what;
+  QAccessible::TextBoundaryType boundary;
+  int offset;
+  QString before, at, after;
+};
+
+class log_view_boundaries : public log_view_read_aloud,
+                            public ::testing::WithParamInterface<boundary_case> {};
+
+TEST_P(log_view_boundaries, give_the_piece_of_text_at_before_and_after_an_offset) {
+  write(three_lines);
+  QAccessibleTextInterface& text = text_interface();
+  const boundary_case& expected = GetParam();
+  int start = -1;
+  int end = -1;
+  EXPECT_EQ(text.textBeforeOffset(expected.offset, expected.boundary, &start, &end), expected.before);
+  EXPECT_EQ(text.text(start, end), expected.before);
+  EXPECT_EQ(text.textAtOffset(expected.offset, expected.boundary, &start, &end), expected.at);
+  EXPECT_EQ(text.text(start, end), expected.at);
+  EXPECT_EQ(text.textAfterOffset(expected.offset, expected.boundary, &start, &end), expected.after);
+  EXPECT_EQ(text.text(start, end), expected.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    log_view, log_view_boundaries,
+    ::testing::Values(
+        boundary_case{"line_in_the_middle", QAccessible::LineBoundary, 50,
+                      "Beware the pits: a draft warns of each one.\n", "You feel a draft.\n", "Bats nearby!"},
+        boundary_case{"line_at_the_start", QAccessible::LineBoundary, 0, "",
+                      "Beware the pits: a draft warns of each one.\n", "You feel a draft.\n"},
+        boundary_case{"line_at_the_end", QAccessible::LineBoundary, 74, "You feel a draft.\n", "Bats nearby!", ""},
+        boundary_case{"paragraph", QAccessible::ParagraphBoundary, 63, "You feel a draft.\n", "Bats nearby!", ""},
+        boundary_case{"word", QAccessible::WordBoundary, 49, " ", "feel", " "},
+        boundary_case{"character", QAccessible::CharBoundary, 62, "\n", "B", "a"},
+        boundary_case{"everything", QAccessible::NoBoundary, 10, "", three_lines.join('\n'), ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(log_view_read_aloud, reads_a_wrapped_line_row_by_row_as_it_is_shown) {
+  write({QString("passage ").repeated(30)});
+  QAccessibleTextInterface& text = text_interface();
+  int start = -1;
+  int end = -1;
+  text.textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(std::pair(start, end), view.row_around(0));
+  EXPECT_LT(end, view.character_count()) << "the first row should not hold the whole line";
+}
+
+TEST_F(log_view_read_aloud, finds_characters_on_the_screen_and_the_character_at_a_point) {
+  write(three_lines);
+  QAccessibleTextInterface& text = text_interface();
+  for (int offset : {0, 5, 44, 62, 73}) {
+    const QRect on_screen = text.characterRect(offset);
+    EXPECT_EQ(on_screen.topLeft(), view.viewport()->mapToGlobal(view.character_rect(offset).topLeft()));
+    EXPECT_EQ(text.offsetAtPoint(on_screen.topLeft() + QPoint(1, on_screen.height() / 2)), offset);
+  }
+  EXPECT_EQ(text.offsetAtPoint(view.viewport()->mapToGlobal(QPoint(-5, -5))), -1);
+}
+
+}  // namespace
