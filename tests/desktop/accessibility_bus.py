@@ -55,13 +55,11 @@ def children(accessible):
             if child is not None]
 
 
-def descendants(accessible, look_inside=lambda accessible: True):
-    """Every object below `accessible`, depth first; `look_inside` says whether to go
-    below an object."""
+def descendants(accessible):
+    """Every object below `accessible`, depth first."""
     for child in children(accessible):
         yield child
-        if look_inside(child):
-            yield from descendants(child, look_inside)
+        yield from descendants(child)
 
 
 def window(application, name):
@@ -112,6 +110,22 @@ def do_action(accessible, action_name):
 
 def text_of(accessible):
     return accessible.queryText().getText(0, -1)
+
+
+def move_caret(accessible, offset):
+    """Moves the object's caret, as a screen reader's review commands do, and returns
+    where the object then says its caret is."""
+    text = accessible.queryText()
+    if not text.setCaretOffset(offset):
+        raise AssertionError(f'"{accessible.name}" refused to move its caret to {offset}')
+    return text.caretOffset
+
+
+def line_at(accessible, offset):
+    """The line, as shown, holding the offset, as a screen reader reads the line at its
+    caret."""
+    content, _, _ = accessible.queryText().getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+    return content
 
 
 def set_text(accessible, text):

@@ -70,9 +70,9 @@ def expect(condition, message):
         raise AssertionError(message)
 
 
-def expect_every_control_named(window, look_inside=lambda accessible: True):
+def expect_every_control_named(window):
     """No object the player can come across in the window is without a name."""
-    nameless = [f"[{bus.role(accessible)}]" for accessible in bus.descendants(window, look_inside)
+    nameless = [f"[{bus.role(accessible)}]" for accessible in bus.descendants(window)
                 if bus.showing(accessible) and not accessible.name]
     expect(not nameless, f'nameless in "{window.name}": {nameless}\n' + bus.tree(window))
 
@@ -89,9 +89,17 @@ def expect_controls(window, expected):
 def check_main_window(game):
     expect_controls(game.main, [("push button", caption, None)
                                 for caption in ("Map", "Instructions", "Move", "Shoot", "Quit")])
-    # The log's scroll bars and viewport are Qt's own parts of the one named text view.
-    expect_every_control_named(game.main, look_inside=lambda accessible: bus.role(accessible) != "text")
+    expect_every_control_named(game.main)
     expect(bus.role(game.log) == "text", "the log is no text view")
+    # The player reviews the log from its end, a line at a time, as a screen reader does.
+    lines = game.log_text().split("\n")
+    end = len(game.log_text())
+    expect(bus.move_caret(game.log, end) == end, "the log's caret did not move to its end")
+    expect(bus.line_at(game.log, end) == lines[-1],
+           f"the log's last line reads {bus.line_at(game.log, end)!r}, not {lines[-1]!r}")
+    before_last = end - len(lines[-1]) - 1
+    expect(bus.line_at(game.log, before_last) == lines[-2] + "\n",
+           f"the log's line before the last reads {bus.line_at(game.log, before_last)!r}")
 
 
 def look_at_the_map(game, map_in_words):
