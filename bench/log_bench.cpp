@@ -36,8 +36,10 @@ constexpr int lines_per_command = 1'000;
 constexpr int early_line = 1'000;
 constexpr int late_line = 90'000;
 // The timed commands start from a log refilled to their first line, so each runs a fixed
-// number of times rather than as often as the library would like.
-constexpr int command_runs = 20;
+// number of times rather than as often as the library would like: the game's often, as
+// its commands take a fraction of a millisecond, and Qt's, which take tens, less.
+constexpr int game_command_runs = 200;
+constexpr int qt_command_runs = 20;
 // Room for the late commands' lines beyond the game's own capacity.
 constexpr std::size_t roomy_log_capacity = 8'000'000;
 
@@ -95,7 +97,7 @@ BENCHMARK(game_append_line)
     ->ArgName("first_line")
     ->Arg(early_line)
     ->Arg(late_line)
-    ->Iterations(command_runs)
+    ->Iterations(game_command_runs)
     ->Unit(benchmark::kMillisecond);
 
 // A window the size of the main window with only a log pane in it, placed, sized and
@@ -149,12 +151,12 @@ BENCHMARK(qt_append_plain_text)
     ->ArgName("first_line")
     ->Arg(early_line)
     ->Arg(late_line)
-    ->Iterations(command_runs)
+    ->Iterations(qt_command_runs)
     ->Unit(benchmark::kMillisecond);
 
-// The least that writing the lines in one batch can cost on this pane: the command's
-// lines inserted into the document at once, with no undo history, then one scroll to the
-// end. How this grows from early to late in the log is the document's own doing.
+// Why the log is not a QPlainTextEdit: the least that a command's lines can cost there,
+// inserted into its document at once, with no undo history, then one scroll to the end.
+// Even this costs more the more lines the document holds.
 void qt_insert_text(benchmark::State& run) {
   const QString command_lines = QChar::ParagraphSeparator + lines_joined_by(lines_per_command,
                                                                             QChar::ParagraphSeparator);
@@ -171,7 +173,7 @@ BENCHMARK(qt_insert_text)
     ->ArgName("first_line")
     ->Arg(early_line)
     ->Arg(late_line)
-    ->Iterations(command_runs)
+    ->Iterations(qt_command_runs)
     ->Unit(benchmark::kMillisecond);
 
 // From creating the main window, whose start-up copies the instructions into the log, to
@@ -219,10 +221,12 @@ class goal_reporter : public benchmark::ConsoleReporter {
                  median(timed_lines("game_append_line", late_line), per_line),
                  median(timed_lines("game_append_line", early_line), per_line),
                  most_late_against_early);
-    report_ratio("  the same for the lines inserted straight into a bare pane",
-                 median(timed_lines("qt_insert_text", late_line), per_line),
-                 median(timed_lines("qt_insert_text", early_line), per_line),
-                 most_late_against_early);
+    const auto document_late = median(timed_lines("qt_insert_text", late_line), per_line);
+    const auto document_early = median(timed_lines("qt_insert_text", early_line), per_line);
+    if (document_late && document_early) {
+      std::printf("  for comparison, lines inserted at once into a bare QPlainTextEdit's document, "
+                  "late against early: %.3f\n", *document_late / *document_early);
+    }
     const std::string start_up = "start_up_with_long_instructions/";
     if (const auto seconds = median(start_up, real_seconds)) {
       std::printf("  start-up with %d instruction lines: %.3f s (%.3f s of processor time; "
