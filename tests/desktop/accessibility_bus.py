@@ -134,17 +134,17 @@ def set_text(accessible, text):
         raise AssertionError(f'"{accessible.name}" refused the text {text!r}')
 
 
-class text_insertions:
-    """Records the text-inserted events of the bus while it is entered, as (object name,
-    inserted text)."""
+class listening:
+    """Records the events of one type on the bus while it is entered, as (object name,
+    what the event tells)."""
 
-    event_type = "object:text-changed:insert"
-
-    def __init__(self):
+    def __init__(self, event_type, told):
+        self.event_type = event_type
+        self.told = told
         self.seen = []
 
     def _heard(self, event):
-        self.seen.append((event.source.name if event.source else None, str(event.any_data)))
+        self.seen.append((event.source.name if event.source else None, self.told(event)))
 
     def __enter__(self):
         pyatspi.Registry.registerEventListener(self._heard, self.event_type)
@@ -153,3 +153,13 @@ class text_insertions:
     def __exit__(self, *exc):
         pyatspi.Registry.deregisterEventListener(self._heard, self.event_type)
         return False
+
+
+def text_insertions():
+    """Listens for text inserted anywhere, as (object name, inserted text)."""
+    return listening("object:text-changed:insert", lambda event: str(event.any_data))
+
+
+def caret_moves():
+    """Listens for carets moved anywhere, as (object name, new caret offset)."""
+    return listening("object:text-caret-moved", lambda event: event.detail1)

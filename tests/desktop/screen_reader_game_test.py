@@ -91,10 +91,13 @@ def check_main_window(game):
                                 for caption in ("Map", "Instructions", "Move", "Shoot", "Quit")])
     expect_every_control_named(game.main)
     expect(bus.role(game.log) == "text", "the log is no text view")
-    # The player reviews the log from its end, a line at a time, as a screen reader does.
+    # The player reviews the log from its end, a line at a time, as a screen reader does,
+    # and hears where the caret went.
     lines = game.log_text().split("\n")
     end = len(game.log_text())
-    expect(bus.move_caret(game.log, end) == end, "the log's caret did not move to its end")
+    with bus.caret_moves() as moves:
+        expect(bus.move_caret(game.log, end) == end, "the log's caret did not move to its end")
+        bus.wait_until(lambda: ("Game log", end) in moves.seen, f"a caret-moved event of the log to {end}")
     expect(bus.line_at(game.log, end) == lines[-1],
            f"the log's last line reads {bus.line_at(game.log, end)!r}, not {lines[-1]!r}")
     before_last = end - len(lines[-1]) - 1
