@@ -148,10 +148,11 @@ bool log_view::measure_width() {
   const int width = testAttribute(Qt::WA_PendingResizeEvent) ? maximumViewportSize().width()
                                                              : viewport()->width();
   const qreal wrap_width = std::max<qreal>(1, width - 2 * page_margin - caret_width);
-  if (wrap_width == wrap_width_) return false;
-  wrap_width_ = wrap_width;
   // Kept a little short of the width, so rounding never lets a line past its end.
-  one_row_characters_ = static_cast<int>((wrap_width_ - 0.5) / widest_character_);
+  const int one_row_characters = static_cast<int>((wrap_width - 0.5) / widest_character_);
+  if (wrap_width == wrap_width_ && one_row_characters == one_row_characters_) return false;
+  wrap_width_ = wrap_width;
+  one_row_characters_ = one_row_characters;
   layouts_.clear();
   return true;
 }

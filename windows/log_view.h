@@ -19,7 +19,7 @@
 //
 // The player reads, selects and copies the log as in any read-only text box: a caret
 // moved by the keys, selection with the mouse or Shift, Ctrl+A, Ctrl+C and a context
-// menu (log_view_interaction.cpp). Screen readers read it through its text interface
+// menu, Space to page on and Ctrl with the wheel to zoom (log_view_interaction.cpp). Screen readers read it through its text interface
 // (log_view_accessible).
 //
 // A line holds no line end: the game splits its text into lines before they come here.
@@ -76,6 +76,7 @@ class log_view : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -102,7 +103,8 @@ class log_view : public QAbstractScrollArea {
 
   // Width and row height follow the font and the viewport.
   void measure_font();
-  // Returns whether the width the lines wrap to has changed.
+  // Returns whether the lines must wrap again: their width, or how many characters surely
+  // fit in it, has changed.
   bool measure_width();
   void lay_out(QTextLayout& layout) const;
   int rows_for(QStringView text) const;
@@ -150,5 +152,7 @@ class log_view : public QAbstractScrollArea {
   QPoint mouse_point_;
   QBasicTimer drag_scroll_;
   QBasicTimer triple_click_wait_;
+  // The part of a wheel notch turned with Ctrl held and not yet acted on.
+  int wheel_zoom_ = 0;
   QPoint triple_click_point_;
 };

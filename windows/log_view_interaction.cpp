@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBoundaryFinder>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "log_view.h"
@@ -14,6 +17,9 @@ namespace {
 
 // How often a selection dragged past the top or bottom scrolls on by a row, in ms.
 constexpr int drag_scroll_interval = 50;
+// How small and how large Ctrl and the wheel make the letters, in pixels.
+constexpr int smallest_zoom = 6;
+constexpr int largest_zoom = 72;
 
 }  // namespace
 
@@ -204,8 +210,32 @@ void log_view::keyPressEvent(QKeyEvent* event) {
     if (key.selecting) offer_primary_selection();
     return;
   }
+  // Space pages down and Shift+Space up, as in a read-only page, leaving the caret.
+  if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+    verticalScrollBar()->triggerAction(event->modifiers() & Qt::ShiftModifier
+                                           ? QAbstractSlider::SliderPageStepSub
+                                           : QAbstractSlider::SliderPageStepAdd);
+    return;
+  }
   // Typing, deleting and the rest are not the log's to take.
   event->ignore();
+}
+
+void log_view::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  // Ctrl and the wheel make the letters larger or smaller, a pixel a notch.
+  wheel_zoom_ += event->angleDelta().y();
+  const int notches = wheel_zoom_ / QWheelEvent::DefaultDeltasPerStep;
+  wheel_zoom_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+  if (notches != 0) {
+    QFont zoomed = font();
+    zoomed.setPixelSize(std::clamp(QFontInfo(zoomed).pixelSize() + notches, smallest_zoom, largest_zoom));
+    setFont(zoomed);
+  }
+  event->accept();
 }
 
 void log_view::mousePressEvent(QMouseEvent* event) {

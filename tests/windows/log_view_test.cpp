@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <vector>
 
 #include "form_look.h"
@@ -258,6 +260,48 @@ TEST_F(log_view_test, a_selection_dragged_below_the_log_scrolls_on_while_the_mou
   EXPECT_GT(view.caret(), offset_of_line(stopped_at));
   QTest::qWait(200);  // time for a few more rows, had the release not stopped the scrolling
   EXPECT_EQ(scroll_bar.value(), stopped_at);
+}
+
+TEST_F(log_view_test, space_pages_down_and_shift_space_up_leaving_the_caret_where_it_was) {
+  QStringList lines;
+  for (int line = 1; line <= 200; ++line) lines << "Line " + QString::number(line);
+  write(lines);
+  QScrollBar& scroll_bar = *view.verticalScrollBar();
+  view.select(5, 5);
+  scroll_bar.setValue(0);
+  press_keys(QKeySequence(Qt::Key_Space));
+  EXPECT_EQ(scroll_bar.value(), scroll_bar.pageStep());
+  press_keys(QKeySequence(Qt::SHIFT | Qt::Key_Space));
+  EXPECT_EQ(scroll_bar.value(), 0);
+  EXPECT_EQ(view.caret(), 5);
+  EXPECT_EQ(view.text(0, -1), lines.join('\n'));
+}
+
+void turn_wheel(log_view& view, int notches, Qt::KeyboardModifiers modifiers) {
+  const QPoint middle = view.viewport()->rect().center();
+  QWheelEvent turned(middle, view.viewport()->mapToGlobal(middle), QPoint(),
+                     QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, modifiers,
+                     Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view.viewport(), &turned);
+}
+
+TEST_F(log_view_test, the_wheel_scrolls_and_with_ctrl_zooms_the_letters_and_wraps_the_lines_again) {
+  QStringList lines(100, "The gronax sleeps in a cave not far from here, or so the old hunters say.");
+  write(lines);
+  ASSERT_EQ(view.rows_of_line(0), 1);
+  QScrollBar& scroll_bar = *view.verticalScrollBar();
+  const int at_the_end = scroll_bar.value();
+  turn_wheel(view, 1, Qt::NoModifier);
+  EXPECT_LT(scroll_bar.value(), at_the_end) << "the wheel turned away should scroll up";
+
+  const int pixels = QFontInfo(view.font()).pixelSize();
+  const int rows = view.rows_of_line(0);
+  turn_wheel(view, 3, Qt::ControlModifier);
+  EXPECT_EQ(QFontInfo(view.font()).pixelSize(), pixels + 3);
+  EXPECT_GT(view.rows_of_line(0), rows) << "the larger letters should wrap the line again";
+  turn_wheel(view, -5, Qt::ControlModifier);
+  EXPECT_EQ(QFontInfo(view.font()).pixelSize(), pixels - 2);
+  EXPECT_EQ(view.text(0, -1), lines.join('\n'));
 }
 
 // Opens the context menu over the log and, once it shows, reads its actions and triggers
