@@ -317,22 +317,24 @@ void log_view::paintEvent(QPaintEvent* event) {
 
 void log_view::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  QScrollBar* scroll_bar = verticalScrollBar();
-  const bool at_newest = scroll_bar->value() == scroll_bar->maximum();
-  const int top_line = shown_lines_ == 0 ? 0 : line_of_row(scroll_bar->value());
-  if (measure_width()) wrap_shown_lines();
-  update_scroll_bar();
-  scroll_bar->setValue(at_newest ? scroll_bar->maximum()
-                                 : (shown_lines_ == 0 ? 0 : first_row_of_line(top_line)));
+  wrap_again_in_place(false);
 }
 
 void log_view::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     measure_font();
-    measure_width();
-    wrap_shown_lines();
-    update_scroll_bar();
-    viewport()->update();
+    wrap_again_in_place(true);
   }
+}
+
+void log_view::wrap_again_in_place(bool font_changed) {
+  QScrollBar* scroll_bar = verticalScrollBar();
+  const bool at_newest = scroll_bar->value() == scroll_bar->maximum();
+  const int top_line = shown_lines_ == 0 ? 0 : line_of_row(scroll_bar->value());
+  if (measure_width() || font_changed) wrap_shown_lines();
+  update_scroll_bar();
+  scroll_bar->setValue(at_newest ? scroll_bar->maximum()
+                                 : (shown_lines_ == 0 ? 0 : first_row_of_line(top_line)));
+  viewport()->update();
 }

@@ -109,6 +109,9 @@ class log_view : public QAbstractScrollArea {
   void lay_out(QTextLayout& layout) const;
   int rows_for(QStringView text) const;
   void wrap_shown_lines();
+  // Wraps the lines again if the width or the font has changed, keeping the newest line in
+  // view if it was, else the line at the top.
+  void wrap_again_in_place(bool font_changed);
   void update_scroll_bar();
   int rows_in_view() const;
   // The line's text laid out in its rows, kept while the line is in sight.

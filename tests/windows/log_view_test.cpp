@@ -285,23 +285,23 @@ void turn_wheel(log_view& view, int notches, Qt::KeyboardModifiers modifiers) {
   QApplication::sendEvent(view.viewport(), &turned);
 }
 
-TEST_F(log_view_test, the_wheel_scrolls_and_with_ctrl_zooms_the_letters_and_wraps_the_lines_again) {
+TEST_F(log_view_test, ctrl_and_the_wheel_zoom_the_letters_and_wrap_the_lines_again_and_the_wheel_alone_scrolls) {
   QStringList lines(100, "The gronax sleeps in a cave not far from here, or so the old hunters say.");
   write(lines);
   ASSERT_EQ(view.rows_of_line(0), 1);
   QScrollBar& scroll_bar = *view.verticalScrollBar();
-  const int at_the_end = scroll_bar.value();
-  turn_wheel(view, 1, Qt::NoModifier);
-  EXPECT_LT(scroll_bar.value(), at_the_end) << "the wheel turned away should scroll up";
-
   const int pixels = QFontInfo(view.font()).pixelSize();
-  const int rows = view.rows_of_line(0);
   turn_wheel(view, 3, Qt::ControlModifier);
   EXPECT_EQ(QFontInfo(view.font()).pixelSize(), pixels + 3);
-  EXPECT_GT(view.rows_of_line(0), rows) << "the larger letters should wrap the line again";
+  EXPECT_GT(view.rows_of_line(0), 1) << "the larger letters should wrap the line";
+  EXPECT_EQ(scroll_bar.value(), scroll_bar.maximum()) << "the newest line should stay in view";
   turn_wheel(view, -5, Qt::ControlModifier);
   EXPECT_EQ(QFontInfo(view.font()).pixelSize(), pixels - 2);
   EXPECT_EQ(view.text(0, -1), lines.join('\n'));
+
+  const int at_the_end = scroll_bar.value();
+  turn_wheel(view, 1, Qt::NoModifier);
+  EXPECT_LT(scroll_bar.value(), at_the_end) << "the wheel turned away should scroll up";
 }
 
 // Opens the context menu over the log and, once it shows, reads its actions and triggers
