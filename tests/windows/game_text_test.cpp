@@ -52,6 +52,16 @@ TEST_F(game_window, instruction_lines_are_shown_in_utf8_or_windows_1252_line_by_
             QStringList({QString::fromUtf16(u"Grüß Gott"), QString::fromUtf16(u"Grüß Gott “Gronax”")}));
 }
 
+TEST_F(game_window, an_instruction_line_holding_a_paragraph_or_line_separator_stays_one_line) {
+  // U+2029, U+2028 and the text engine's own frame marks U+FDD0 and U+FDD1, in UTF-8.
+  folder.write("instructions.txt",
+               "one\xE2\x80\xA9" "two\r\nthree\xE2\x80\xA8" "four\r\nfive\xEF\xB7\x90" "six\xEF\xB7\x91\r\nafter\r\n");
+  Tmain_form& form = open_main_form();
+  EXPECT_EQ(log_lines(form).mid(0, 4),
+            QStringList({QString::fromUtf16(u"one\u2029two"), QString::fromUtf16(u"three\u2028four"),
+                         QString::fromUtf16(u"five\uFDD0six\uFDD1"), "after"}));
+}
+
 struct full_stop_case {
   std::string failure;
   std::string reported;
