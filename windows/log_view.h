@@ -19,8 +19,8 @@
 //
 // The player reads, selects and copies the log as in any read-only text box: a caret
 // moved by the keys, selection with the mouse or Shift, Ctrl+A, Ctrl+C and a context
-// menu, Space to page on and Ctrl with the wheel to zoom (log_view_interaction.cpp). Screen readers read it through its text interface
-// (log_view_accessible).
+// menu, Space to page on and Ctrl with the wheel to zoom (log_view_interaction.cpp).
+// Screen readers read it through its text interface (log_view_accessible).
 //
 // A line holds no line end: the game splits its text into lines before they come here.
 //
@@ -155,7 +155,7 @@ class log_view : public QAbstractScrollArea {
   QPoint mouse_point_;
   QBasicTimer drag_scroll_;
   QBasicTimer triple_click_wait_;
+  QPoint triple_click_point_;
   // The part of a wheel notch turned with Ctrl held and not yet acted on.
   int wheel_zoom_ = 0;
-  QPoint triple_click_point_;
 };
