@@ -6,8 +6,8 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "application_title.h"
 #include "main_unit.h"
@@ -47,9 +47,12 @@ QIcon application_icon() {
 
 int main(int argc, char** argv) {
   if (!display_available()) {
-    std::cerr << "Hunt the Gronax is a desktop game and needs a display to open its window,\n"
-                 "but neither DISPLAY nor WAYLAND_DISPLAY is set. Start it from a desktop\n"
-                 "session, or on a virtual X display as README.md describes under \"Play\".\n";
+    // Through stdio rather than iostreams, whose set-up would cost every start some
+    // memory for this one message.
+    std::fputs("Hunt the Gronax is a desktop game and needs a display to open its window,\n"
+               "but neither DISPLAY nor WAYLAND_DISPLAY is set. Start it from a desktop\n"
+               "session, or on a virtual X display as README.md describes under \"Play\".\n",
+               stderr);
     return EXIT_FAILURE;
   }
   QApplication application(argc, argv);
