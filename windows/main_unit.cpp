@@ -23,7 +23,6 @@ Tmain_form::Tmain_form(std::size_t log_capacity)
       RichEdit1(new log_view(this)),
       log_(*RichEdit1, log_capacity) {
   setWindowTitle(application_title);
-  give_form_look(*this);
   place_form(*this, {86, 104}, {638, 403});
 
   place_control(*Map_button, "Map_button", {24, 336, 75, 25});

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "controller.h"
+#include "form_look.h"
 #include "game_view.h"
 #include "log_pane_writer.h"
 #include "log_view.h"
@@ -16,7 +17,7 @@
 // thousand), yet small enough that the log pane stays quick and small when full.
 inline constexpr std::size_t default_log_capacity = 4'000'000;
 
-class Tmain_form : public QWidget, public game_view {
+class Tmain_form : public form_with_look, public game_view {
   Q_OBJECT
 
  public:
