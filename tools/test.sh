@@ -13,7 +13,7 @@ source tools/configure_build.sh
 # manager, the tools that drive and look at its windows, fontconfig's fc-match, a session
 # bus with the accessibility bus, and Debian's Python with its accessibility client; and
 # the checkers the package must satisfy.
-test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+test_packages=(libgtest-dev libbenchmark-dev libxcb-damage0-dev clang libclang-rt-14-dev
                python3 xvfb openbox xdotool xclip x11-utils wmctrl fontconfig
                dbus-daemon at-spi2-core python3-pyatspi
                file lintian desktop-file-utils appstream man-db groff-base)
