@@ -8,16 +8,13 @@ log_pane_writer::log_pane_writer(log_view& pane, std::size_t capacity)
     : pane_(pane), capacity_(capacity) {}
 
 void log_pane_writer::append_line(const QString& line) {
-  // The line and its line end.
+  // The line and its line end, against what the log holds, shown or not.
   const auto needed = static_cast<std::size_t>(line.size()) + 1;
-  if (needed > capacity_ - size_) throw game_failure("RichEdit line insertion error");
+  const auto held = static_cast<std::size_t>(pane_.document().size());
+  if (needed > capacity_ - held) throw game_failure("RichEdit line insertion error");
   pane_.append_line(line);
-  size_ += needed;
 }
 
-void log_pane_writer::clear() {
-  pane_.clear();
-  size_ = 0;
-}
+void log_pane_writer::clear() { pane_.clear(); }
 
 void log_pane_writer::flush() { pane_.show_new_lines(); }

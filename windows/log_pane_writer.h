@@ -8,8 +8,8 @@ class log_view;
 
 // The lines a command writes reach the pane at once, and are shown together when the
 // main window flushes them: whenever the player could look at the log, and when the
-// command returns. The size count covers every line written, so the line that no longer
-// fits fails as it comes.
+// command returns. The capacity covers every line written, shown or not, so the line that
+// no longer fits fails as it comes.
 class log_pane_writer {
  public:
   log_pane_writer(log_view& pane, std::size_t capacity);
@@ -26,6 +26,4 @@ class log_pane_writer {
  private:
   log_view& pane_;
   const std::size_t capacity_;
-  // Characters in the log, shown or not, each line end counting as one.
-  std::size_t size_ = 0;
 };
