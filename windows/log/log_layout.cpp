@@ -56,9 +56,8 @@ void log_layout::wrap_again() {
 std::pair<int, bool> log_layout::first_guess(int index) const {
   const QStringView line = text_.line(index);
   if (line.size() <= one_row_characters_ && printable_ascii(line)) return {1, true};
-  QTextLayout layout(line.toString(), font_);
-  lay_out(layout);
-  return {std::max(1, layout.lineCount()), true};
+  const auto estimate = std::ceil(static_cast<qreal>(line.size()) * average_character_ / wrap_width_);
+  return {std::max(1, static_cast<int>(std::min<qreal>(estimate, line.size()))), false};
 }
 
 void log_layout::add_shown_lines(int count) {
