@@ -278,6 +278,56 @@ TEST_F(log_view_test, lines_laid_out_far_above_the_view_leave_it_and_its_scrolli
   EXPECT_EQ(top_row_start(view), at_the_top) << "and down again";
 }
 
+struct news_case {
+  const char* what;
+  bool log_has_the_focus;
+};
+
+void PrintTo(const news_case& news, std::ostream* out) { *out << news.what; }
+
+class log_view_news : public log_view_test, public ::testing::WithParamInterface<news_case> {};
+
+// Away from the log, the caret waits at the start of the news for a screen reader to read
+// on from; in the log, it stays where the player put it.
+TEST_P(log_view_news, moves_the_caret_to_its_first_line_only_while_the_log_lacks_the_focus) {
+  QStringList lines;
+  for (int line = 1; line <= 60; ++line) lines << "Line " + QString::number(line);
+  write(lines);
+  if (GetParam().log_has_the_focus) {
+    ASSERT_TRUE(view.hasFocus());
+  } else {
+    view.clearFocus();
+    ASSERT_FALSE(view.hasFocus());
+  }
+  view.select(7, 12);
+  int caret_moves = 0;
+  int selection_changes = 0;
+  QObject::connect(&view, &log_view::caret_moved, [&](int caret) {
+    ++caret_moves;
+    EXPECT_EQ(caret, view.caret());
+  });
+  QObject::connect(&view, &log_view::selection_changed, [&] { ++selection_changes; });
+  const int news_start = view.character_count() + 1;
+  write({"You feel a draft.", "Bats nearby!"});
+  if (GetParam().log_has_the_focus) {
+    EXPECT_EQ(view.anchor(), 7);
+    EXPECT_EQ(view.caret(), 12);
+    EXPECT_EQ(caret_moves + selection_changes, 0);
+  } else {
+    EXPECT_EQ(view.anchor(), news_start);
+    EXPECT_EQ(view.caret(), news_start);
+    EXPECT_EQ(view.text(news_start, news_start + 17), "You feel a draft.");
+    EXPECT_EQ(caret_moves, 1);
+    EXPECT_EQ(selection_changes, 1);
+  }
+  EXPECT_TRUE(newest_row_at_the_bottom(view)) << "the newest line comes into view either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(log_view, log_view_news,
+                         ::testing::Values(news_case{"with_the_focus_in_the_log", true},
+                                           news_case{"with_the_focus_elsewhere", false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 struct key_case {
   const char* what;
   QKeySequence keys;

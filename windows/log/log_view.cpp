@@ -79,6 +79,15 @@ void log_view::show_new_lines() {
     QAccessibleTextInsertEvent inserted(this, from, text(from, character_count()));
     QAccessible::updateAccessibility(&inserted);
   }
+  // Away from the log, its caret waits at the start of the news, where a screen reader
+  // starts reading; in the log, it stays where the player put it.
+  if (!hasFocus()) {
+    const int old_anchor = anchor_;
+    const int old_caret = caret_;
+    anchor_ = caret_ = text_.line_start(shown.first);
+    caret_x_ = -1;
+    caret_changed(old_anchor, old_caret, false);
+  }
   emit lines_shown(shown.first, shown.count);
 }
 
