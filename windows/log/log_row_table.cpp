@@ -20,12 +20,15 @@ void log_row_table::clear() {
 
 void log_row_table::append(int rows, bool counted) {
   const std::size_t node = rows_.size() + 1;
+  // The new node covers this line and the lines before it in its span, whose nodes are the
+  // ones a running total from the line before passes through: a step or two on average.
+  int span_rows = rows;
+  for (std::size_t before = node - 1; before > node - lowest_bit(node); before -= lowest_bit(before)) {
+    span_rows += sums_[before - 1];
+  }
   rows_.push_back(rows);
   counted_.push_back(counted ? 1 : 0);
-  // The new node covers this line and the lines just before it that its span reaches.
-  const int line = static_cast<int>(node) - 1;
-  const int span_start = static_cast<int>(node - lowest_bit(node));
-  sums_.push_back(rows + first_row(line) - first_row(span_start));
+  sums_.push_back(span_rows);
   total_rows_ += rows;
 }
 
