@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <QTextCharFormat>
@@ -29,19 +30,6 @@ constexpr int drag_scroll_interval = 50;
 // How small and how large Ctrl and the wheel make the letters, in pixels.
 constexpr int smallest_zoom = 6;
 constexpr int largest_zoom = 72;
-
-// A flag set for as long as it lives.
-class flag_raised {
- public:
-  explicit flag_raised(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-  ~flag_raised() { flag_ = was_; }
-  flag_raised(const flag_raised&) = delete;
-  flag_raised& operator=(const flag_raised&) = delete;
-
- private:
-  bool& flag_;
-  bool was_;
-};
 
 }  // namespace
 
@@ -127,7 +115,7 @@ int log_view::rows_in_view() const {
 }
 
 void log_view::settle() {
-  const flag_raised settling(settling_);
+  const QScopedValueRollback<bool> settling(settling_, true);
   if (line_count() == 0) {
     top_ = {};
   } else {
@@ -143,12 +131,13 @@ void log_view::settle() {
 }
 
 void log_view::scroll_to_end() {
+  const QScopedValueRollback<bool> settling(settling_, true);
   if (line_count() > 0) top_ = layout_.last_place();
   settle();
 }
 
 void log_view::place_scroll_bar() {
-  const flag_raised settling(settling_);
+  const QScopedValueRollback<bool> settling(settling_, true);
   QScrollBar* scroll_bar = verticalScrollBar();
   scroll_bar->setPageStep(rows_in_view());
   scroll_bar->setRange(0, std::max(0, layout_.rows() - rows_in_view()));
@@ -157,12 +146,14 @@ void log_view::place_scroll_bar() {
 
 void log_view::follow_scroll_bar(int value) {
   if (settling_ || line_count() == 0) return;
+  const QScopedValueRollback<bool> settling(settling_, true);
   top_ = layout_.place_of_row(value);
   settle();
   viewport()->update();
 }
 
 void log_view::wrap_again_in_place(bool font_changed) {
+  const QScopedValueRollback<bool> settling(settling_, true);
   QScrollBar* scroll_bar = verticalScrollBar();
   const bool at_newest = scroll_bar->value() == scroll_bar->maximum();
   // The character at the start of the top row stays at the top.
@@ -239,6 +230,7 @@ std::pair<int, int> log_view::line_around(int offset) const {
 
 void log_view::scroll_to_offset(int offset) {
   if (line_count() == 0) return;
+  const QScopedValueRollback<bool> settling(settling_, true);
   const row_place place = layout_.place_of(std::clamp(offset, 0, character_count()));
   const int row = layout_.row_of(place);
   const int top = layout_.row_of(top_);

@@ -133,6 +133,7 @@ class log_view : public QAbstractScrollArea {
   log_layout layout_{text_};
   // The row drawn at the top of the viewport.
   row_place top_;
+  // Set while the top row is being moved, so that the scroll bar is set once, at the end.
   bool settling_ = false;
 
   int anchor_ = 0;
