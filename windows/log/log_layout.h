@@ -55,8 +55,6 @@ class log_layout {
   int line_of_row(int row) const { return table_.line_at_row(row); }
   // The rows the line takes, laying it out first if its rows are only estimated.
   int rows_of_line(int index) const;
-  // Whether the line's rows are counted rather than estimated.
-  bool counted(int index) const { return table_.counted(index); }
 
   // The line laid out in its rows. It stays valid until the layout changes width or font,
   // or many other lines have been laid out since.
