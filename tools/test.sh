@@ -8,12 +8,14 @@ cd "$(dirname "$0")/.."
 source tools/install_missing.sh
 source tools/configure_build.sh
 
-# What the tests need beyond the build: GoogleTest, Google Benchmark, and clang with its
-# sanitizer and fuzzer runtimes; for the desktop tests, a virtual X desktop with a window
+# What the tests need beyond the build: GoogleTest, Google Benchmark, clang with its
+# sanitizer and fuzzer runtimes, and Qt's platform layer, through which the window tests
+# listen as a screen reader does; for the desktop tests, a virtual X desktop with a window
 # manager, the tools that drive and look at its windows, fontconfig's fc-match, a session
 # bus with the accessibility bus, and Debian's Python with its accessibility client; and
 # the checkers the package must satisfy.
 test_packages=(libgtest-dev libbenchmark-dev libxcb-damage0-dev clang libclang-rt-14-dev
+               qt6-base-private-dev
                python3 xvfb openbox xdotool xclip x11-utils wmctrl fontconfig
                dbus-daemon at-spi2-core python3-pyatspi
                file lintian desktop-file-utils appstream man-db groff-base)

@@ -19,6 +19,7 @@
 
 #include "form_look.h"
 #include "log_view.h"
+#include "screen_reader_listener.h"
 #include "window_driver.h"
 
 namespace {
@@ -537,9 +538,8 @@ TEST_F(log_view_test, draws_each_line_and_the_selection_where_the_characters_are
   EXPECT_EQ(count_of(view.character_rect(48), highlighted), 0) << "the f of feel is not selected";
 }
 
-// What a screen reader reads of the log through its text interface. (What the log tells
-// a listening screen reader as it changes is heard on the desktop's accessibility bus,
-// by the desktop tests: headless, nobody listens.)
+// What a screen reader reads of the log through its text interface, and hears from it as
+// it changes.
 class log_view_read_aloud : public log_view_test {
  protected:
   QAccessibleTextInterface& text_interface() {
@@ -549,6 +549,36 @@ class log_view_read_aloud : public log_view_test {
     return *accessible->textInterface();
   }
 };
+
+TEST_F(log_view_read_aloud, tells_a_listening_screen_reader_each_place_the_caret_moves_to) {
+  write(three_lines);
+  view.select(0, 0);
+  screen_reader_listener reader;
+  press_keys(QKeySequence(QKeyCombination(Qt::Key_Right), QKeyCombination(Qt::Key_End), QKeyCombination(Qt::Key_Down),
+                          Qt::CTRL | Qt::Key_End));
+  mouse(QEvent::MouseButtonPress, point_at(48), Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, point_at(48), Qt::NoButton);
+  std::vector<int> heard;
+  for (const auto& moved : reader.heard_from(view, QAccessible::TextCaretMoved)) heard.push_back(moved.position);
+  EXPECT_EQ(heard, (std::vector<int>{1, 43, 61, 74, 48}));
+}
+
+TEST_F(log_view_read_aloud, tells_a_listening_screen_reader_the_text_each_batch_of_lines_brings) {
+  screen_reader_listener reader;
+  view.append_line("You are in room 1");
+  EXPECT_TRUE(reader.heard_from(view, QAccessible::TextInserted).empty()) << "nothing is shown yet";
+  view.append_line("");
+  view.show_new_lines();
+  write({"Bats nearby!", "You feel a draft."});
+  const auto inserted = reader.heard_from(view, QAccessible::TextInserted);
+  ASSERT_EQ(inserted.size(), 2u);
+  EXPECT_EQ(inserted[0].position, 0);
+  EXPECT_EQ(inserted[0].text, "You are in room 1\n");
+  // The line end before a batch comes with it, where the log already had lines.
+  EXPECT_EQ(inserted[1].position, 18);
+  EXPECT_EQ(inserted[1].text, "\nBats nearby!\nYou feel a draft.");
+  EXPECT_EQ(view.text(0, -1), "You are in room 1\n\nBats nearby!\nYou feel a draft.");
+}
 
 TEST_F(log_view_read_aloud, reads_the_whole_text_and_follows_and_moves_the_caret_and_selection) {
   write(three_lines);
