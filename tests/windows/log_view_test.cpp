@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <functional>
+#include <ostream>
 #include <vector>
 
 #include "form_look.h"
@@ -336,6 +338,10 @@ struct key_case {
   int caret;
 };
 
+void PrintTo(const key_case& tried, std::ostream* out) {
+  *out << tried.what << " (" << tried.keys.toString().toStdString() << ")";
+}
+
 class log_view_keys : public log_view_test, public ::testing::WithParamInterface<key_case> {};
 
 // "Beware the pits: a draft warns of each one." starts at 0, "You feel a draft." at 44,
@@ -359,6 +365,10 @@ INSTANTIATE_TEST_SUITE_P(
         key_case{"down", QKeySequence(Qt::Key_Down), -1, 44},
         key_case{"down_keeps_the_column", QKeySequence(Qt::Key_End, Qt::Key_Down), -1, 61},
         key_case{"down_down_up", QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Up), -1, 44},
+        key_case{"left_forgets_the_column_up_and_down_kept",
+                 QKeySequence(Qt::Key_End, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up), -1, 16},
+        key_case{"right_forgets_the_column_up_and_down_kept",
+                 QKeySequence(Qt::Key_End, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up), -1, 44},
         key_case{"left_at_the_start_stays", QKeySequence(Qt::Key_Left), -1, 0},
         key_case{"up_at_the_top_stays", QKeySequence(Qt::Key_Up), -1, 0},
         key_case{"end_of_log", QKeySequence(Qt::CTRL | Qt::Key_End), -1, 74},
@@ -385,6 +395,84 @@ TEST_F(log_view_test, up_and_down_go_row_by_row_through_a_wrapped_line_in_the_sa
   }
   EXPECT_EQ(view.text(view.caret(), view.caret() + 2), "ow") << "the last Down reaches \"Below\"";
   for (int left : lefts) EXPECT_EQ(left, lefts.front());
+}
+
+TEST_F(log_view_test, end_stops_on_a_wrapped_row_before_the_space_it_wraps_after) {
+  write({QString("passage ").repeated(30)});
+  QAccessibleTextInterface& text = *QAccessible::queryAccessibleInterface(&view)->textInterface();
+  int row_start = -1;
+  int row_end = -1;
+  text.textAtOffset(3, QAccessible::LineBoundary, &row_start, &row_end);
+  ASSERT_LT(row_end, view.character_count()) << "the line should wrap";
+  ASSERT_EQ(view.text(row_end - 1, row_end), " ");
+  view.select(row_start + 3, row_start + 3);
+  press_keys(QKeySequence(Qt::Key_End));
+  EXPECT_EQ(view.caret(), row_end - 1) << "the caret should stay on its row, before the space";
+  press_keys(QKeySequence(Qt::SHIFT | Qt::Key_Home));
+  EXPECT_EQ(view.selected_text(), view.text(row_start, row_end - 1));
+}
+
+// How the pane comes to wrap its lines again, at another width or letter size.
+struct rewrap {
+  const char* how;
+  std::function<void(log_view&)> wrap_again;
+  // The width the pane has before, if not its own.
+  int width_before = 0;
+};
+
+void PrintTo(const rewrap& tried, std::ostream* out) { *out << tried.how; }
+
+class log_view_rewrap : public log_view_test, public ::testing::WithParamInterface<rewrap> {
+ protected:
+  // The line in the top row of the view, as the mouse finds it there.
+  int line_at_the_top() {
+    QAccessibleTextInterface& text = *QAccessible::queryAccessibleInterface(&view)->textInterface();
+    const int offset = text.offsetAtPoint(view.viewport()->mapToGlobal(QPoint(6, 6)));
+    for (int index = 0; index < view.line_count(); ++index) {
+      if (offset <= offset_of_line(index) + view.line(index).size()) return index;
+    }
+    return -1;
+  }
+};
+
+TEST_P(log_view_rewrap, keeps_the_line_the_player_scrolled_to_at_the_top) {
+  QStringList lines;
+  for (int line = 0; line < 150; ++line) {
+    lines << QString("Line %1: the passage winds on, and the gronax may be near.").arg(line, 3, 10, QChar('0'));
+  }
+  if (GetParam().width_before > 0) {
+    view.resize(GetParam().width_before, view.height());
+    ASSERT_TRUE(eventually([&] { return view.width() == GetParam().width_before; }));
+  }
+  write(lines);
+  view.verticalScrollBar()->setValue(60);
+  const int top_line = line_at_the_top();
+  ASSERT_GT(top_line, 0);
+  const int rows_before = view.verticalScrollBar()->maximum();
+  GetParam().wrap_again(view);
+  ASSERT_TRUE(eventually([&] { return view.verticalScrollBar()->maximum() != rows_before; }))
+      << "the lines should wrap to other rows";
+  EXPECT_EQ(line_at_the_top(), top_line);
+  EXPECT_NE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    log_view, log_view_rewrap,
+    ::testing::Values(rewrap{"narrowed", [](log_view& view) { view.resize(300, view.height()); }},
+                      rewrap{"widened", [](log_view& view) { view.resize(593, view.height()); }, 300},
+                      rewrap{"larger_letters", [](log_view& view) { view.setFont(fixed_pitch_font(16)); }},
+                      rewrap{"smaller_letters", [](log_view& view) { view.setFont(fixed_pitch_font(8)); }}),
+    [](const auto& info) { return std::string(info.param.how); });
+
+TEST_F(log_view_test, clearing_the_log_brings_the_caret_and_anchor_back_to_its_start) {
+  write(three_lines);
+  view.select(5, 20);
+  view.clear();
+  EXPECT_EQ(view.caret(), 0);
+  EXPECT_EQ(view.anchor(), 0);
+  write({"Let the Hunt begin..."});
+  press_keys(QKeySequence(Qt::SHIFT | Qt::Key_Right));
+  EXPECT_EQ(view.selected_text(), QString("L")) << "the caret should start the log afresh";
 }
 
 TEST_F(log_view_test, ctrl_c_copies_the_selection_with_line_ends_between_the_lines) {
@@ -602,6 +690,10 @@ struct boundary_case {
   int offset;
   QString before, at, after;
 };
+
+void PrintTo(const boundary_case& tried, std::ostream* out) {
+  *out << tried.what << " at offset " << tried.offset;
+}
 
 class log_view_boundaries : public log_view_read_aloud,
                             public ::testing::WithParamInterface<boundary_case> {};
