@@ -100,6 +100,8 @@ struct failing_run {
   int exit_status;
 };
 
+void PrintTo(const failing_run& run, std::ostream* out) { *out << run.name; }
+
 class draw_icon_failure : public testing::TestWithParam<failing_run> {};
 
 TEST_P(draw_icon_failure, exits_with_a_failure_and_writes_no_icon) {

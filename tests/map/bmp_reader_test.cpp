@@ -61,6 +61,8 @@ struct malformed {
   std::string bytes;
 };
 
+void PrintTo(const malformed& file, std::ostream* out) { *out << file.name; }
+
 class bmp_reader_refusal : public testing::TestWithParam<malformed> {};
 
 TEST_P(bmp_reader_refusal, throws_rather_than_guessing) {

@@ -26,6 +26,8 @@ struct committed_picture_file {
 
 const committed_picture_file committed_pictures[] = {{"cave_map.bmp", 1}, {"cave_map@2x.bmp", 2}};
 
+void PrintTo(const committed_picture_file& file, std::ostream* out) { *out << file.name; }
+
 const std::string& committed_bytes(const committed_picture_file& file) {
   static std::map<std::string, std::string> bytes;
   auto [found, fresh] = bytes.try_emplace(file.name);
@@ -205,6 +207,8 @@ struct spoilt_picture {
   // What the check must report, at the given scale.
   std::function<std::string(int scale)> expected_problem;
 };
+
+void PrintTo(const spoilt_picture& spoilt, std::ostream* out) { *out << spoilt.name; }
 
 const picture_check numbers = room_number_problems;
 const picture_check digits = digit_shape_problems;

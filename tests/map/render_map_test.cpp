@@ -137,6 +137,8 @@ struct described_cave {
   std::vector<std::string> sentences;  // some of what the description must say
 };
 
+void PrintTo(const described_cave& cave, std::ostream* out) { *out << cave.name; }
+
 class render_map_description : public testing::TestWithParam<described_cave> {};
 
 TEST_P(render_map_description, tells_each_room_with_the_rooms_its_passages_lead_to) {
@@ -174,6 +176,8 @@ struct failing_run {
   std::vector<std::string> arguments;
   int exit_status;
 };
+
+void PrintTo(const failing_run& run, std::ostream* out) { *out << run.name; }
 
 class render_map_failure : public testing::TestWithParam<failing_run> {};
 

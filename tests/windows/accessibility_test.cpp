@@ -116,6 +116,8 @@ struct end_of_game_names {
   QString group;
 };
 
+void PrintTo(const end_of_game_names& names, std::ostream* out) { *out << names.mode; }
+
 class accessible_end_of_game_dialog : public ::testing::TestWithParam<end_of_game_names> {};
 
 TEST_P(accessible_end_of_game_dialog, names_its_group_by_the_caption_and_each_option_by_its_text) {

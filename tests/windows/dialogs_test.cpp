@@ -135,6 +135,8 @@ const char* name_of(press_way way) {
   return "?";
 }
 
+void PrintTo(press_way way, std::ostream* out) { *out << name_of(way); }
+
 // Presses `button` of `dialog` (or closes the dialog through its frame) and waits until
 // the dialog has gone.
 void press(QWidget& dialog, const char* button_name, Qt::Key access_key, press_way way) {
@@ -393,6 +395,12 @@ struct end_choice_case {
   press_way closed_by;
   end_choice expected;
 };
+
+void PrintTo(const end_choice_case& tried, std::ostream* out) {
+  *out << (tried.mode == choice_mode::quit ? "Quit" : "game over") << " dialog, "
+       << (tried.option_clicked ? tried.option_clicked : "the preselected option") << ", closed by "
+       << name_of(tried.closed_by);
+}
 
 class end_of_game_choice : public ::testing::TestWithParam<end_choice_case> {};
 

@@ -165,6 +165,12 @@ std::vector<button_press> button_presses() {
 
 enum class pressed_by { click, access_key };
 
+void PrintTo(const std::tuple<int, pressed_by>& press, std::ostream* out) {
+  const auto& [index, way] = press;
+  *out << button_presses().at(static_cast<std::size_t>(index)).button
+       << (way == pressed_by::click ? " clicked" : " pressed by its access key");
+}
+
 class each_button : public game_window,
                     public ::testing::WithParamInterface<std::tuple<int, pressed_by>> {};
 
