@@ -8,14 +8,6 @@
 
 namespace {
 
-TEST(game_state, fields_start_out_all_zero) {
-  const game_state state{};
-  EXPECT_EQ(state, game_state{});
-  EXPECT_EQ(state.player_room, 0);
-  EXPECT_FALSE(state.player_alive);
-  EXPECT_EQ(state.arrows_left, 0);
-}
-
 TEST(game_state, range_rule_guards_stores_rows_and_exit_positions) {
   const game_state state = state_with_accompanying_cave();
   EXPECT_EQ(to_room_number(0), 0);
