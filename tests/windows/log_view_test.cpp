@@ -120,6 +120,8 @@ TEST_F(log_view_test, each_line_takes_the_rows_it_is_drawn_in) {
     (view.rows_of_line(index) > 1 ? some_wrapped : some_did_not) = true;
   }
   EXPECT_TRUE(some_wrapped && some_did_not) << "the lines should reach both sides of the width";
+  EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << "nothing should need scrolling sideways";
+  EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
 }
 
 TEST_F(log_view_test, long_lines_wrap_after_a_space) {

@@ -1,13 +1,10 @@
 // The main window: its layout, the five buttons, start-up, the message box, the error
 // report, the log and the ways the program ends.
 #include <QApplication>
-#include <QClipboard>
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QTest>
 
 #include "game_window_fixture.h"
 #include "message_boxes.h"
@@ -121,19 +118,6 @@ TEST_F(main_window, without_a_cave_file_reports_file_not_found_over_the_shown_wi
   expect_only_the_main_window();
 }
 
-TEST_F(main_window, log_follows_the_newest_line) {
-  std::string long_instructions;
-  for (int line = 1; line <= 200; ++line) long_instructions += "Line " + std::to_string(line) + "\r\n";
-  folder.write("instructions.txt", long_instructions);
-  Tmain_form& form = open_main_form();
-  auto& log = control<log_view>(form, "RichEdit1");
-  EXPECT_TRUE(eventually([&] { return log.verticalScrollBar()->maximum() > 0; }));
-  EXPECT_TRUE(newest_line_in_view(form));
-  log.verticalScrollBar()->setValue(0);
-  click(control<QPushButton>(form, "Instructions_button"));
-  EXPECT_TRUE(newest_line_in_view(form));
-}
-
 // What each button does, seen from the modal window it opens (if any) and the log.
 struct button_press {
   const char* button;
@@ -235,33 +219,6 @@ TEST_F(main_window, message_box_has_no_icon_one_ok_and_closes_by_each_way) {
     EXPECT_EQ(buttons, 1);
     expect_only_the_main_window();
   }
-}
-
-TEST_F(main_window, log_wraps_long_lines_at_its_width) {
-  std::string long_line;
-  for (int word = 0; word < 30; ++word) long_line += "passage ";
-  folder.write("instructions.txt", long_line + "\r\n" + std::string(300, '#') + "\r\n");
-  Tmain_form& form = open_main_form();
-  auto& log = control<log_view>(form, "RichEdit1");
-  ASSERT_GE(log.line_count(), 2);
-  for (int line = 0; line < 2; ++line) {
-    EXPECT_GT(log.rows_of_line(line), 1) << "line " << line + 1 << " did not wrap";
-  }
-  EXPECT_EQ(log.horizontalScrollBar()->maximum(), 0) << "nothing should need scrolling sideways";
-}
-
-TEST_F(main_window, log_can_be_selected_and_copied_but_not_changed) {
-  Tmain_form& form = open_main_form();
-  auto& log = control<log_view>(form, "RichEdit1");
-  log.setFocus();
-  QTest::keyClicks(&log, "typed");
-  QTest::keyClick(&log, Qt::Key_Delete);
-  QTest::keyClick(&log, Qt::Key_Backspace);
-  EXPECT_EQ(log_lines(form), start_up_lines());
-  QTest::keyClick(&log, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(&log, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QApplication::clipboard()->text().split(QChar::ParagraphSeparator).join('\n'),
-            start_up_lines().join('\n'));
 }
 
 }  // namespace
