@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -193,12 +194,17 @@ class log_pane_side : public side {
   std::vector<int> row_starts() override {
     QAccessibleTextInterface& text = *QAccessible::queryAccessibleInterface(&pane_)->textInterface();
     std::vector<int> starts;
-    int start = 0;
-    int end = 0;
-    do {
-      text.textAtOffset(end, QAccessible::LineBoundary, &start, &end);
+    for (int offset = 0;;) {
+      int start = 0;
+      int end = 0;
+      text.textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+      // Past the last row, the text's end belongs to the last row again.
+      if (!starts.empty() && start == starts.back()) break;
       starts.push_back(start);
-    } while (end < text.characterCount() && end > start);
+      // An empty last line is a row of its own, with nothing after it.
+      if (end <= start) break;
+      offset = end;
+    }
     return starts;
   }
 
@@ -652,6 +658,30 @@ TEST(log_pane_drawn_beside_the_text_box, wraps_each_line_where_the_box_does_at_a
       fed->widget().setFont(fixed_pitch_font(letter_pixels));
       feed(*fed, lines);
     }
+    EXPECT_TRUE(same_rows(pane.row_starts(), box.row_starts()));
+  }
+}
+
+// The box lets a row's text run to the last pixel of its width, its caret then standing
+// just past it.
+TEST(log_pane_drawn_beside_the_text_box, fits_a_row_that_fills_the_width_to_the_pixel_as_the_box_does) {
+  constexpr int letters_in_the_row = 60;
+  for (int letter_pixels : {8, small_font_pixels, 14, 17}) {
+    SCOPED_TRACE(QString("letters of %1 pixels").arg(letter_pixels).toStdString());
+    const qreal advance = QFontMetricsF(fixed_pitch_font(letter_pixels)).horizontalAdvance(u'x');
+    const int text_width = static_cast<int>(std::ceil(letters_in_the_row * advance));
+    const QString filling(letters_in_the_row, u'x');
+    text_box_side box;
+    log_pane_side pane;
+    for (side* fed : {static_cast<side*>(&box), static_cast<side*>(&pane)}) {
+      QAbstractScrollArea& widget = fed->widget();
+      widget.setFont(fixed_pitch_font(letter_pixels));
+      feed(*fed, fed_lines() + QStringList{filling, filling + filling, filling + " and on"});
+      const int viewport_width = text_width + 2 * 4;
+      widget.resize(widget.width() - widget.viewport()->width() + viewport_width, widget.height());
+      EXPECT_TRUE(eventually([&] { return widget.viewport()->width() == viewport_width; }));
+    }
+    box.lay_out_every_line();
     EXPECT_TRUE(same_rows(pane.row_starts(), box.row_starts()));
   }
 }
