@@ -15,7 +15,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
-#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -414,17 +413,9 @@ TEST_F(log_view_test, end_stops_on_a_wrapped_row_before_the_space_it_wraps_after
   EXPECT_EQ(view.selected_text(), view.text(row_start, row_end - 1));
 }
 
-// How the pane comes to wrap its lines again, at another width or letter size.
-struct rewrap {
-  const char* how;
-  std::function<void(log_view&)> wrap_again;
-  // The width the pane has before, if not its own.
-  int width_before = 0;
-};
-
-void PrintTo(const rewrap& tried, std::ostream* out) { *out << tried.how; }
-
-class log_view_rewrap : public log_view_test, public ::testing::WithParamInterface<rewrap> {
+// Letters zoomed larger or smaller while the player has scrolled up (the rows wrapping
+// again at a new width are the test above's).
+class log_view_new_letter_size : public log_view_test, public ::testing::WithParamInterface<int> {
  protected:
   // The line in the top row of the view, as the mouse finds it there.
   int line_at_the_top() {
@@ -437,34 +428,25 @@ class log_view_rewrap : public log_view_test, public ::testing::WithParamInterfa
   }
 };
 
-TEST_P(log_view_rewrap, keeps_the_line_the_player_scrolled_to_at_the_top) {
+TEST_P(log_view_new_letter_size, keeps_the_line_the_player_scrolled_to_at_the_top) {
   QStringList lines;
   for (int line = 0; line < 150; ++line) {
     lines << QString("Line %1: the passage winds on, and the gronax may be near.").arg(line, 3, 10, QChar('0'));
-  }
-  if (GetParam().width_before > 0) {
-    view.resize(GetParam().width_before, view.height());
-    ASSERT_TRUE(eventually([&] { return view.width() == GetParam().width_before; }));
   }
   write(lines);
   view.verticalScrollBar()->setValue(60);
   const int top_line = line_at_the_top();
   ASSERT_GT(top_line, 0);
   const int rows_before = view.verticalScrollBar()->maximum();
-  GetParam().wrap_again(view);
+  view.setFont(fixed_pitch_font(GetParam()));
   ASSERT_TRUE(eventually([&] { return view.verticalScrollBar()->maximum() != rows_before; }))
       << "the lines should wrap to other rows";
   EXPECT_EQ(line_at_the_top(), top_line);
   EXPECT_NE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    log_view, log_view_rewrap,
-    ::testing::Values(rewrap{"narrowed", [](log_view& view) { view.resize(300, view.height()); }},
-                      rewrap{"widened", [](log_view& view) { view.resize(593, view.height()); }, 300},
-                      rewrap{"larger_letters", [](log_view& view) { view.setFont(fixed_pitch_font(16)); }},
-                      rewrap{"smaller_letters", [](log_view& view) { view.setFont(fixed_pitch_font(8)); }}),
-    [](const auto& info) { return std::string(info.param.how); });
+INSTANTIATE_TEST_SUITE_P(log_view, log_view_new_letter_size, ::testing::Values(16, 8),
+                         [](const auto& info) { return "to_" + std::to_string(info.param) + "_pixels"; });
 
 TEST_F(log_view_test, clearing_the_log_brings_the_caret_and_anchor_back_to_its_start) {
   write(three_lines);
