@@ -191,10 +191,11 @@ void step(fuzz_bytes& bytes, log_view& pane) {
 }
 
 // Whether the offset stands between whole characters of its line: never between the
-// halves of a surrogate pair, nor inside a letter or digit made of several code points (a
-// letter and the marks on it). Qt's own text box lets its caret between a space, or
-// another character that is no letter, and marks put on it: Ctrl+Right stops there, and
-// its rows may break there.
+// halves of a surrogate pair, which Qt's own text box does not ensure (in a line holding a
+// script that no font here can shape, its Left and Right step through emoji a unit at a
+// time), nor inside a letter or digit made of several code points (a letter and the marks
+// on it). Qt's box lets its caret between a space, or another character that is no
+// letter, and marks put on it: Ctrl+Right stops there, and its rows may break there.
 void check_between_characters(const log_view& pane, int offset, const char* what) {
   if (offset < 0 || offset > pane.character_count()) {
     fail(QString("the %1 at %2, outside the text of %3").arg(what).arg(offset).arg(pane.character_count()));
