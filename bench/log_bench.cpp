@@ -194,6 +194,17 @@ void start_up_with_long_instructions(benchmark::State& run) {
 }
 BENCHMARK(start_up_with_long_instructions)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// Whether a run ended without figures. Google Benchmark 1.8 replaced the run's error flag
+// with the reason it was skipped, so the run says it in whichever way its version has.
+template <typename Run>
+bool ended_without_figures(const Run& run) {
+  if constexpr (requires { run.skipped; }) {
+    return static_cast<bool>(run.skipped);
+  } else {
+    return run.error_occurred;
+  }
+}
+
 // The console report, keeping each benchmark's runs for the goals.
 class goal_reporter : public benchmark::ConsoleReporter {
  public:
@@ -202,7 +213,7 @@ class goal_reporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      if (ended_without_figures(run) || run.run_type != Run::RT_Iteration) continue;
       runs_[run.run_name.function_name + "/" + run.run_name.args].push_back(run);
     }
     ConsoleReporter::ReportRuns(runs);
