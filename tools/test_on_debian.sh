@@ -17,7 +17,8 @@
 # there too, so that later runs install them without fetching them again. Delete that
 # folder to start again from the release as it is now.
 set -euo pipefail
-
+# Read whole before anything runs, so that editing this file during a run leaves the run as it was.
+{
 if [ $# -lt 1 ] || [[ ! $1 =~ ^[a-z]+$ ]]; then
   echo "usage: bash tools/test_on_debian.sh RELEASE [COMMAND ...]  (RELEASE: bookworm, trixie, ...)" >&2
   exit 2
@@ -150,3 +151,4 @@ status=0
 wait $! || status=$?
 echo "Debian $release: ${command[*]} exited with status $status after $((SECONDS - started)) s"
 exit "$status"
+}
