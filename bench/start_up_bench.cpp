@@ -1,8 +1,9 @@
 // How fast the game opens its window: the real program, started again and again on an X
 // display of the benchmark's own under openbox, paired run by run with an empty Qt Widgets
-// window of the same size, from exec to the window on the screen with its first frame
-// drawn, which for the game shows the first turn report; and the peak memory of both by
-// then. Prints each pair, the medians, and how this run's figures stand against the goals.
+// window of the same size, from exec to the window mapped on the screen and to its first
+// frame drawn, which for the game shows the first turn report; and the peak memory of both
+// by then. Prints each pair, the medians, and how this run's figures stand against the
+// goals.
 //
 //   build/bench/start_up_bench [pairs [program]]
 //
@@ -26,7 +27,9 @@ namespace {
 constexpr int default_pairs = 21;
 
 // The goals: the game's window at most 5 % slower to come up than the empty window, and
-// its peak memory at most 5 MiB above the empty window's.
+// its peak memory at most 5 MiB above the empty window's. The window's coming up is timed
+// to its mapping, with the first turn report already in the log, and to its first frame
+// drawn, which shows that report.
 constexpr double most_time_against_empty = 1.05;
 constexpr double most_extra_memory_mib = 5.0;
 
@@ -76,6 +79,11 @@ void print_medians(const char* what, const runs& program) {
   std::printf("  %s %6.1f ms (mapped %6.1f, processor %6.1f), peak memory %5.1f MiB\n", what,
               median(program.drawn_ms), median(program.mapped_ms),
               median(program.processor_ms), median(program.peak_memory_mib));
+}
+
+void print_time_goal(const char* step, double ratio) {
+  std::printf("  %s against the empty window: %.3f (goal: at most %.2f) %s\n", step, ratio,
+              most_time_against_empty, ratio <= most_time_against_empty ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -138,11 +146,10 @@ int main(int argc, char** argv) {
                 "%.3f)\n",
                 median(time_ratios), median(mapped_ratios), median(processor_ratios));
 
-    const double time_ratio = median(time_ratios);
     const double extra_memory = median(game.peak_memory_mib) - median(empty.peak_memory_mib);
     std::printf("\nGoals, from this run's figures:\n");
-    std::printf("  start-up against the empty window: %.3f (goal: at most %.2f) %s\n", time_ratio,
-                most_time_against_empty, time_ratio <= most_time_against_empty ? "met" : "MISSED");
+    print_time_goal("window mapped", median(mapped_ratios));
+    print_time_goal("first frame drawn", median(time_ratios));
     std::printf("  peak memory beyond the empty window's: %+.2f MiB (goal: at most %.0f MiB) %s\n",
                 extra_memory, most_extra_memory_mib,
                 extra_memory <= most_extra_memory_mib ? "met" : "MISSED");
