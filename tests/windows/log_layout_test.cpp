@@ -5,6 +5,7 @@
 
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -15,16 +16,31 @@
 namespace {
 
 // The rows a line takes wrapped at word boundaries, or anywhere in a word too long for a
-// row, as the log pane wraps them.
-int wrapped_rows(const QString& line, const QFont& font, qreal width) {
+// row, as the log pane wraps them, and their height: each row's, rounded up to a whole
+// pixel, added up.
+struct wrapped {
+  int rows = 0;
+  int height = 0;
+};
+
+wrapped wrapped_line(const QString& line, const QFont& font, qreal width) {
   QTextLayout layout(line, font);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
   layout.beginLayout();
-  for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) row.setLineWidth(width);
+  int height = 0;
+  for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+    row.setLeadingIncluded(true);
+    row.setLineWidth(width);
+    height += static_cast<int>(std::ceil(row.height()));
+  }
   layout.endLayout();
-  return std::max(1, layout.lineCount());
+  return {std::max(1, layout.lineCount()), height};
+}
+
+int wrapped_rows(const QString& line, const QFont& font, qreal width) {
+  return wrapped_line(line, font, width).rows;
 }
 
 // Lines of every kind, short and long, around the width where they start to wrap, `rounds`
@@ -53,37 +69,44 @@ class log_layout_test : public ::testing::Test {
     layout.add_shown_lines(text.show_added_lines().count);
   }
 
-  // The rows of every line laid out at once, at the layout's present font and width.
-  std::vector<int> every_line_laid_out() const {
-    std::vector<int> rows;
+  // Every line laid out at once, at the layout's present font and width.
+  std::vector<wrapped> every_line_laid_out() const {
+    std::vector<wrapped> lines;
     for (int index = 0; index < text.line_count(); ++index) {
-      rows.push_back(wrapped_rows(text.line(index).toString(), layout.font(), layout.wrap_width()));
+      lines.push_back(wrapped_line(text.line(index).toString(), layout.font(), layout.wrap_width()));
     }
-    return rows;
+    return lines;
   }
 
   // Whether the layout, asked about the lines in `order`, counts each as laid out at
-  // once, and then starts each where those counts put it.
+  // once, and then starts each at the row and pixel where those counts put it.
   ::testing::AssertionResult counts_as_laid_out_at_once(const std::vector<int>& order) const {
-    const std::vector<int> expected = every_line_laid_out();
+    const std::vector<wrapped> expected = every_line_laid_out();
     for (int index : order) {
-      if (layout.rows_of_line(index) != expected[index]) {
-        return ::testing::AssertionFailure() << "line " << index << " takes " << expected[index]
+      if (layout.rows_of_line(index) != expected[index].rows) {
+        return ::testing::AssertionFailure() << "line " << index << " takes " << expected[index].rows
                                              << " rows, not " << layout.rows_of_line(index);
       }
     }
     int row = 0;
+    int top = 0;
     for (int index = 0; index < text.line_count(); ++index) {
       if (layout.first_row_of_line(index) != row) {
         return ::testing::AssertionFailure() << "line " << index << " starts at row "
                                              << layout.first_row_of_line(index) << ", not " << row;
       }
-      if (layout.line_of_row(row + expected[index] - 1) != index) {
+      if (layout.top_of({index, 0}) != top) {
+        return ::testing::AssertionFailure() << "line " << index << " starts " << layout.top_of({index, 0})
+                                             << " px down, not " << top;
+      }
+      if (layout.line_of_row(row + expected[index].rows - 1) != index) {
         return ::testing::AssertionFailure() << "the last row of line " << index << " is not found in it";
       }
-      row += expected[index];
+      row += expected[index].rows;
+      top += expected[index].height;
     }
     if (layout.rows() != row) return ::testing::AssertionFailure() << layout.rows() << " rows, not " << row;
+    if (layout.height() != top) return ::testing::AssertionFailure() << layout.height() << " px high, not " << top;
     return ::testing::AssertionSuccess();
   }
 
@@ -121,7 +144,7 @@ TEST_F(log_layout_test, a_new_font_counts_the_rows_again) {
   EXPECT_TRUE(counts_as_laid_out_at_once(shuffled_lines(3)));
   layout.set_font(fixed_pitch_font(2 * small_font_pixels));
   EXPECT_TRUE(counts_as_laid_out_at_once(shuffled_lines(4)));
-  EXPECT_GE(layout.row_height(), 2 * small_font_pixels);
+  EXPECT_GE(layout.plain_row_height(), 2 * small_font_pixels);
 }
 
 TEST_F(log_layout_test, lines_shown_after_a_change_of_width_are_counted_at_the_new_width) {

@@ -341,7 +341,7 @@ const parity_case parity_cases[] = {
     {"page_up_from_the_bottom_row", at({last_numbered, 5}, bottom), keys({Qt::Key_PageUp})},
     {"page_up_twice", at({last_numbered, 5}, bottom), keys({Qt::Key_PageUp, Qt::Key_PageUp})},
     {"shift_page_up", at({last_numbered, 5}, bottom), keys({Qt::SHIFT | Qt::Key_PageUp})},
-    // Qt's box leaves the caret where it is on the first page.
+    // With no page above, Qt's box takes the caret to the first row, in its column.
     {"page_up_on_the_first_page", at({report, 6}), keys({Qt::Key_PageUp})},
     {"page_up_from_a_caret_scrolled_out_of_view", at({last_numbered, 5}), keys({Qt::Key_PageUp})},
     {"ctrl_end", at(top), keys({Qt::CTRL | Qt::Key_End})},

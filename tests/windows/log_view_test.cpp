@@ -170,19 +170,21 @@ QStringList long_wrapped_log() {
 // The offset where the row at the top of the view starts.
 int top_row_start(const log_view& view) { return view.row_around(view.offset_at(QPoint(10, 6))).first; }
 
-// Whether the rows from the top of the view down are drawn one row height apart, each
-// following the one above it in the text, until the view is full or the log ends.
+// Whether the rows from the top of the view down are drawn each right below the one above
+// it, following it in the text, at least as tall as the font's letters, until the view is
+// full or the log ends.
 ::testing::AssertionResult rows_in_sight_drawn_one_below_another(const log_view& view) {
-  const qreal row_height = QFontMetricsF(view.font()).height();
+  const qreal letters_height = QFontMetricsF(view.font()).height();
   int start = top_row_start(view);
-  const int top = view.character_rect(start).top();
-  for (int row = 0; top + (row + 1) * row_height <= view.viewport()->height(); ++row) {
-    const int expected = qRound(top + row * row_height);
-    const int drawn = view.character_rect(start).top();
-    if (std::abs(drawn - expected) > 1) {
+  int expected = view.character_rect(start).top();
+  for (int row = 0; expected < view.viewport()->height(); ++row) {
+    const QRect drawn = view.character_rect(start);
+    if (drawn.top() != expected || drawn.height() < letters_height) {
       return ::testing::AssertionFailure() << "row " << row << " of the view, from offset " << start
-                                           << ", is drawn at " << drawn << ", not " << expected;
+                                           << ", is drawn " << drawn.height() << " px high at "
+                                           << drawn.top() << ", not at " << expected;
     }
+    expected = drawn.bottom() + 1;
     const int next = view.row_around(start).second;
     if (next >= view.character_count()) break;
     start = next;
@@ -191,6 +193,8 @@ int top_row_start(const log_view& view) { return view.row_around(view.offset_at(
 }
 
 // Whether the newest row is the lowest whole row in the view, with the scroll bar at its end.
+// As in a text box scrolled to its end, the rows in view, the border of 4 pixels below the
+// last and the border above the first and a pixel more take no more than the view's height.
 ::testing::AssertionResult newest_row_at_the_bottom(const log_view& view) {
   const QRect newest = view.character_rect(view.character_count());
   const QScrollBar& scroll_bar = *view.verticalScrollBar();
@@ -202,7 +206,8 @@ int top_row_start(const log_view& view) { return view.row_around(view.offset_at(
     return ::testing::AssertionFailure() << "the newest row is drawn at " << newest.top()
                                          << " in a view " << view.viewport()->height() << " high";
   }
-  if (newest.bottom() + newest.height() < view.viewport()->height() - 4) {
+  constexpr int border = 4;
+  if (newest.bottom() + 1 + newest.height() + 2 * border + 1 <= view.viewport()->height()) {
     return ::testing::AssertionFailure() << "room for another row below the newest, at " << newest.top();
   }
   return ::testing::AssertionSuccess();
@@ -237,6 +242,21 @@ TEST_F(log_view_test, a_rewrap_while_scrolled_up_keeps_the_top_row_s_first_chara
   }
 }
 
+// Whether the rows from the top of the view down to the row that starts at `old_top` fill
+// the view as fully as whole rows can: a page up from `old_top`.
+::testing::AssertionResult a_page_above(const log_view& view, int old_top) {
+  const int below_the_page = view.character_rect(old_top).top();
+  if (below_the_page > view.viewport()->height()) {
+    return ::testing::AssertionFailure() << "the rows of the page take " << below_the_page << " px";
+  }
+  const int top = top_row_start(view);
+  if (top > 0 && below_the_page + view.character_rect(top - 1).height() <= view.viewport()->height()) {
+    return ::testing::AssertionFailure() << "room in the view for the row above, with the page at "
+                                         << below_the_page << " px";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(log_view_test, scrolling_a_rewrapped_log_by_rows_and_pages_passes_each_row_once) {
   write(long_wrapped_log());
   view.resize(420, 305);
@@ -245,12 +265,13 @@ TEST_F(log_view_test, scrolling_a_rewrapped_log_by_rows_and_pages_passes_each_ro
   // (The rows expected are found after each step: finding them lays their lines out.)
   for (int step = 0; step < 120; ++step) {
     const bool by_page = step % 10 == 9;
-    const int rows = by_page ? scroll_bar.pageStep() : 1;
-    int expected = top_row_start(view);
+    const int was_at_the_top = top_row_start(view);
     scroll_bar.triggerAction(by_page ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderSingleStepSub);
-    const int now_at_the_top = top_row_start(view);
-    for (int row = 0; row < rows; ++row) expected = view.row_around(expected - 1).first;
-    ASSERT_EQ(now_at_the_top, expected) << "step " << step << (by_page ? ", a page" : ", a row");
+    if (by_page) {
+      ASSERT_TRUE(a_page_above(view, was_at_the_top)) << "step " << step;
+    } else {
+      ASSERT_EQ(top_row_start(view), view.row_around(was_at_the_top - 1).first) << "step " << step;
+    }
   }
   EXPECT_TRUE(rows_in_sight_drawn_one_below_another(view));
   // And down again, from a place far up the log.
@@ -373,7 +394,9 @@ INSTANTIATE_TEST_SUITE_P(
         key_case{"left_at_the_start_stays", QKeySequence(Qt::Key_Left), -1, 0},
         key_case{"up_at_the_top_stays", QKeySequence(Qt::Key_Up), -1, 0},
         key_case{"end_of_log", QKeySequence(Qt::CTRL | Qt::Key_End), -1, 74},
-        key_case{"page_down_at_the_end_goes_to_the_end", QKeySequence(Qt::Key_PageDown), -1, 74},
+        key_case{"page_down_with_the_end_in_view_goes_to_the_last_row", QKeySequence(Qt::Key_PageDown), -1, 62},
+        key_case{"page_up_at_the_top_goes_to_the_first_row",
+                 QKeySequence(Qt::Key_Down, Qt::Key_End, Qt::Key_PageUp), -1, 17},
         key_case{"shift_right_selects", QKeySequence(Qt::SHIFT | Qt::Key_Right, Qt::SHIFT | Qt::Key_Right), 0, 2},
         key_case{"shift_down_selects_a_line", QKeySequence(Qt::SHIFT | Qt::Key_Down), 0, 44},
         key_case{"right_ends_a_selection_at_its_end", QKeySequence(Qt::SHIFT | Qt::Key_Down, QKeyCombination(Qt::Key_Right)), -1, 44},
@@ -519,8 +542,11 @@ TEST_F(log_view_test, space_pages_down_and_shift_space_up_leaving_the_caret_wher
   QScrollBar& scroll_bar = *view.verticalScrollBar();
   view.select(5, 5);
   scroll_bar.setValue(0);
+  // A page on: the row cut off at the bottom comes to the top.
+  int first_cut_off = 0;
+  while (view.character_rect(offset_of_line(first_cut_off)).bottom() < view.viewport()->height()) ++first_cut_off;
   press_keys(QKeySequence(Qt::Key_Space));
-  EXPECT_EQ(scroll_bar.value(), scroll_bar.pageStep());
+  EXPECT_EQ(scroll_bar.value(), first_cut_off);
   press_keys(QKeySequence(Qt::SHIFT | Qt::Key_Space));
   EXPECT_EQ(scroll_bar.value(), 0);
   EXPECT_EQ(view.caret(), 5);

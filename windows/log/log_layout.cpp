@@ -20,6 +20,13 @@ bool printable_ascii(QStringView text) {
                      [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
 }
 
+// How far a row moves the rows below it down: its height, taller letters' room above the
+// font's included, in whole pixels, as a text box stacks its rows.
+int advance_of(const QTextLine& row) {
+  const qreal leading = row.leading();
+  return static_cast<int>(std::ceil(row.height())) + (leading < 0 ? static_cast<int>(std::ceil(leading)) : 0);
+}
+
 }  // namespace
 
 log_layout::log_layout(const log_text& text) : text_(text) {}
@@ -27,13 +34,16 @@ log_layout::log_layout(const log_text& text) : text_(text) {}
 void log_layout::set_font(const QFont& font) {
   font_ = font;
   const QFontMetricsF metrics(font_);
-  row_height_ = std::max<qreal>(1, metrics.height());
   widest_character_ = 1;
   for (char16_t character = 0x20; character < 0x7f; ++character) {
     widest_character_ = std::max(widest_character_, metrics.horizontalAdvance(QChar(character)));
   }
   average_character_ = std::max<qreal>(1, metrics.averageCharWidth());
   one_row_characters_ = static_cast<int>((wrap_width_ - 0.5) / widest_character_);
+  // A row of plain characters, laid out as every row is, tells how tall such rows are.
+  QTextLayout plain_row(QStringLiteral("x"), font_);
+  lay_out(plain_row);
+  plain_row_height_ = std::max(1, advance_of(plain_row.lineAt(0)));
   wrap_again();
 }
 
@@ -53,18 +63,18 @@ void log_layout::wrap_again() {
   table_.reset([this](int index) { return first_guess(index); });
 }
 
-std::pair<int, bool> log_layout::first_guess(int index) const {
+log_row_table::line_size log_layout::first_guess(int index) const {
   const QStringView line = text_.line(index);
-  if (line.size() <= one_row_characters_ && printable_ascii(line)) return {1, true};
+  if (line.size() <= one_row_characters_ && printable_ascii(line)) return {1, plain_row_height_, true};
   const auto estimate = std::ceil(static_cast<qreal>(line.size()) * average_character_ / wrap_width_);
-  return {std::max(1, static_cast<int>(std::min<qreal>(estimate, line.size()))), false};
+  const int rows = std::max(1, static_cast<int>(std::min<qreal>(estimate, line.size())));
+  return {rows, rows * plain_row_height_, false};
 }
 
 void log_layout::add_shown_lines(int count) {
   const int end = text_.line_count();
   for (int index = end - count; index < end; ++index) {
-    const auto [rows, counted] = first_guess(index);
-    table_.append(rows, counted);
+    table_.append(first_guess(index));
   }
 }
 
@@ -79,18 +89,27 @@ void log_layout::lay_out(QTextLayout& layout) const {
   layout.setTextOption(option);
   layout.setCacheEnabled(true);
   layout.beginLayout();
-  for (int row = 0;; ++row) {
+  int top = 0;
+  for (;;) {
     QTextLine text_row = layout.createLine();
     if (!text_row.isValid()) break;
+    // A row's room above and below the letters counts in its height, as in a text box.
+    text_row.setLeadingIncluded(true);
     text_row.setLineWidth(wrap_width_);
-    text_row.setPosition(QPointF(0, row * row_height_));
+    text_row.setPosition(QPointF(0, top));
+    top += advance_of(text_row);
   }
   layout.endLayout();
 }
 
-void log_layout::counted_rows(int index, int rows) const {
-  if (table_.counted(index) && table_.rows_of(index) == rows) return;
-  if (table_.count(index, rows) != 0 && recounted_) recounted_();
+void log_layout::counted(int index, const QTextLayout& layout) const {
+  const int rows = std::max(1, layout.lineCount());
+  int height = plain_row_height_;
+  if (layout.lineCount() > 0) {
+    const QTextLine last_row = layout.lineAt(layout.lineCount() - 1);
+    height = static_cast<int>(last_row.y()) + advance_of(last_row);
+  }
+  if (table_.count(index, rows, height) && recounted_) recounted_();
 }
 
 int log_layout::rows_of_line(int index) const {
@@ -98,7 +117,7 @@ int log_layout::rows_of_line(int index) const {
   // Counted without keeping the layout: the lines counted are mostly passed over, not drawn.
   QTextLayout layout(text_.line(index).toString(), font_);
   lay_out(layout);
-  counted_rows(index, std::max(1, layout.lineCount()));
+  counted(index, layout);
   return table_.rows_of(index);
 }
 
@@ -108,7 +127,7 @@ const QTextLayout& log_layout::layout_of(int index) const {
   if (!line.layout) {
     line.layout = std::make_unique<QTextLayout>(text_.line(index).toString(), font_);
     lay_out(*line.layout);
-    counted_rows(index, std::max(1, line.layout->lineCount()));
+    counted(index, *line.layout);
     // Lets go of the lines least recently used once many are kept, keeping the newest
     // uses, so that a caller's few lines stay laid out while it works with them.
     if (layouts_.size() > 2 * layouts_kept) {
@@ -136,6 +155,22 @@ log_layout::row_place log_layout::place_of_row(int row) const {
   const int index = line_of_row(row);
   const int row_in_line = std::max(0, row - first_row_of_line(index));
   return {index, std::min(row_in_line, rows_of_line(index) - 1)};
+}
+
+int log_layout::height_of_line(int index) const {
+  rows_of_line(index);
+  return table_.height_of(index);
+}
+
+int log_layout::top_of(row_place place) const {
+  const int line_top = table_.top_of(place.line);
+  if (place.row == 0) return line_top;
+  return line_top + static_cast<int>(layout_of(place.line).lineAt(place.row).y());
+}
+
+int log_layout::height_of(row_place place) const {
+  if (rows_of_line(place.line) == 1) return table_.height_of(place.line);
+  return advance_of(layout_of(place.line).lineAt(place.row));
 }
 
 log_layout::row_place log_layout::moved_by(row_place from, int rows, int* rows_moved) const {

@@ -18,8 +18,10 @@ class log_text;
 // estimate is put right, and the rows below it move, as soon as its line is laid out. Short
 // lines of plain characters need no laying out: they surely fit in one row.
 //
-// Row r of a line is drawn r row heights below the line's first row, from the left edge of
-// the wrap width.
+// Each row is as tall as the letters in it need, whole pixels, as a text box stacks its rows:
+// mostly the font's own row height, more where a stand-in font with taller letters draws
+// some of them. Each row of a line is drawn right below the one before it, from the left
+// edge of the wrap width.
 class log_layout {
  public:
   // A row of the log, as its line and the row within that line.
@@ -38,7 +40,8 @@ class log_layout {
   // A new font wraps every line again.
   void set_font(const QFont& font);
   const QFont& font() const { return font_; }
-  qreal row_height() const { return row_height_; }
+  // The height of a row of the font's own letters.
+  int plain_row_height() const { return plain_row_height_; }
   // Returns whether the lines wrap again: the width, or how many characters surely fit in
   // it, has changed.
   bool set_wrap_width(qreal width);
@@ -48,13 +51,16 @@ class log_layout {
   void add_shown_lines(int count);
   void clear();
 
-  // The rows of all shown lines, counted or estimated.
+  // The rows of all shown lines, counted or estimated, and their height.
   int rows() const { return table_.rows(); }
+  int height() const { return table_.height(); }
   int first_row_of_line(int index) const { return table_.first_row(index); }
   // The line holding the row; rows past the last are the last line's. Needs a line.
   int line_of_row(int row) const { return table_.line_at_row(row); }
-  // The rows the line takes, laying it out first if its rows are only estimated.
+  // The rows the line takes, and their height, laying it out first if they are only
+  // estimated.
   int rows_of_line(int index) const;
+  int height_of_line(int index) const;
 
   // The line laid out in its rows. It stays valid until the layout changes width or font,
   // or many other lines have been laid out since.
@@ -67,6 +73,10 @@ class log_layout {
   // The place of the row numbered `row` among all rows as they are counted now.
   row_place place_of_row(int row) const;
   int row_of(row_place place) const { return first_row_of_line(place.line) + place.row; }
+  // How far down the log the row starts, by the heights of the rows above it as counted or
+  // estimated now, and how tall it is; the row's line is laid out if it wraps.
+  int top_of(row_place place) const;
+  int height_of(row_place place) const;
   // The row `rows` rows further down (up, when negative), as laid out, stopping at the first
   // and last rows; every line it passes is laid out. Sets `rows_moved`, if given, to how
   // many rows it went, up counting negative.
@@ -75,15 +85,15 @@ class log_layout {
   row_place last_place() const;
 
  private:
-  // The rows the line takes, and whether that is counted or only estimated.
-  std::pair<int, bool> first_guess(int index) const;
+  // The rows and height the line takes, and whether they are counted or only estimated.
+  log_row_table::line_size first_guess(int index) const;
   void lay_out(QTextLayout& layout) const;
   void wrap_again();
-  void counted_rows(int index, int rows) const;
+  void counted(int index, const QTextLayout& layout) const;
 
   const log_text& text_;
   QFont font_;
-  qreal row_height_ = 1;
+  int plain_row_height_ = 1;
   qreal widest_character_ = 1;
   qreal average_character_ = 1;
   qreal wrap_width_ = 1;

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "log_view_accessible.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 // The blank border around the text, as a text box leaves it.
 constexpr qreal page_margin = 4;
-// Room at the end of a row for the caret.
+// The caret's width; at the end of a full row it stands in the border, as in a text box.
 constexpr qreal caret_width = 1;
 // How often a selection dragged past the top or bottom scrolls on by a row, in ms.
 constexpr int drag_scroll_interval = 50;
@@ -41,6 +42,7 @@ log_view::log_view(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   verticalScrollBar()->setSingleStep(1);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &log_view::follow_scroll_bar);
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &log_view::page_by_scroll_bar);
   // A line found to take other rows than estimated moves the rows below it: the scroll bar
   // follows, keeping the row at the top where it is.
   layout_.on_recount([this] {
@@ -107,11 +109,126 @@ bool log_view::measure_width() {
   // to the widest it can be instead, and again on showing if that turns out too wide.
   const int width = testAttribute(Qt::WA_PendingResizeEvent) ? maximumViewportSize().width()
                                                              : viewport()->width();
-  return layout_.set_wrap_width(width - 2 * page_margin - caret_width);
+  return layout_.set_wrap_width(width - 2 * page_margin);
 }
 
-int log_view::rows_in_view() const {
-  return std::max(1, static_cast<int>((viewport()->height() - 2 * page_margin) / layout_.row_height()));
+int log_view::top_margin() const { return top_ == row_place{} ? static_cast<int>(page_margin) : 0; }
+
+int log_view::y_in_view(row_place place) const {
+  return top_margin() + layout_.top_of(place) - layout_.top_of(top_);
+}
+
+int log_view::rows_at_the_end() const {
+  if (line_count() == 0) return 1;
+  // As a text box counts them: the border below the last row, then the rows up from it,
+  // up to the height less the border above and a pixel. Whole lines go by their heights,
+  // so that this, asked again whenever a line is counted, lays out one line at most.
+  const int room = viewport()->height() - static_cast<int>(page_margin) - 1;
+  int height = static_cast<int>(page_margin);
+  int rows = 0;
+  int index = line_count() - 1;
+  for (; index >= 0 && height + layout_.height_of_line(index) <= room; --index) {
+    height += layout_.height_of_line(index);
+    rows += layout_.rows_of_line(index);
+  }
+  if (index >= 0) {
+    for (int row = layout_.rows_of_line(index) - 1; row >= 0; --row) {
+      height += layout_.height_of({index, row});
+      if (height > room) break;
+      ++rows;
+    }
+  }
+  return std::max(1, rows);
+}
+
+log_view::row_place log_view::top_a_page_down(bool* at_end) const {
+  *at_end = false;
+  const int room = viewport()->height();
+  row_place at = top_;
+  int y = top_margin();
+  for (;;) {
+    int moved = 0;
+    const row_place next = layout_.moved_by(at, 1, &moved);
+    // The last row counts the border below it.
+    const int bottom = y + layout_.height_of(at) + (moved == 0 ? static_cast<int>(page_margin) : 0);
+    if (bottom > room) return at;
+    if (moved == 0) {
+      *at_end = true;
+      return top_;
+    }
+    y = bottom;
+    at = next;
+  }
+}
+
+log_view::row_place log_view::top_a_page_up() const {
+  const int room = viewport()->height();
+  row_place at = top_;
+  int height = 0;
+  for (;;) {
+    int moved = 0;
+    const row_place above = layout_.moved_by(at, -1, &moved);
+    if (moved == 0) return at;
+    height += layout_.height_of(above);
+    if (height > room) return at;
+    at = above;
+  }
+}
+
+void log_view::page_with_the_caret(bool down, bool selecting) {
+  if (line_count() == 0) return;
+  scroll_to_offset(caret_);
+  if (caret_x_ < 0) caret_x_ = x_in_row(caret_);
+  const qreal kept_x = caret_x_;
+  row_place caret_row = layout_.place_of(caret_);
+  const int kept_y = paged_caret_y_.value_or(y_in_view(caret_row));
+  // The caret goes along to the row drawn where it was; where the view cannot go further,
+  // to the first or last row.
+  int caret_y = kept_y;
+  if (down) {
+    bool at_end = false;
+    const row_place top = top_a_page_down(&at_end);
+    if (at_end) {
+      caret_y = std::numeric_limits<int>::max();
+    } else {
+      const QScopedValueRollback<bool> settling(settling_, true);
+      top_ = top;
+      settle();
+    }
+  } else if (top_ == row_place{}) {
+    caret_y = std::numeric_limits<int>::min();
+  } else {
+    const QScopedValueRollback<bool> settling(settling_, true);
+    top_ = top_a_page_up();
+    settle();
+  }
+  viewport()->update();
+  // A row at a time, as the arrow keys go, at least one.
+  for (;;) {
+    int moved = 0;
+    caret_row = layout_.moved_by(caret_row, down ? 1 : -1, &moved);
+    if (moved == 0) break;
+    const int y = y_in_view(caret_row);
+    if (down ? y >= caret_y : y <= caret_y) break;
+  }
+  const QTextLine row = layout_.layout_of(caret_row.line).lineAt(caret_row.row);
+  move_caret(text_.line_start(caret_row.line) + row.xToCursor(kept_x), selecting);
+  caret_x_ = kept_x;
+  paged_caret_y_ = kept_y;
+  if (selecting) offer_primary_selection();
+}
+
+void log_view::page_by_scroll_bar(int action) {
+  if (line_count() == 0) return;
+  QScrollBar* scroll_bar = verticalScrollBar();
+  if (action == QAbstractSlider::SliderPageStepAdd) {
+    bool at_end = false;
+    const row_place top = top_a_page_down(&at_end);
+    // With the end in view, the scroll bar's own step stands.
+    if (!at_end) scroll_bar->setSliderPosition(std::min(layout_.row_of(top), scroll_bar->maximum()));
+  } else if (action == QAbstractSlider::SliderPageStepSub) {
+    scroll_bar->setSliderPosition(layout_.row_of(top_a_page_up()));
+  }
 }
 
 void log_view::settle() {
@@ -119,13 +236,13 @@ void log_view::settle() {
   if (line_count() == 0) {
     top_ = {};
   } else {
-    const int page = rows_in_view();
+    const int page = rows_at_the_end();
     const row_place last_top = layout_.moved_by(layout_.last_place(), 1 - page);
     if (top_.line > last_top.line || (top_.line == last_top.line && top_.row > last_top.row)) {
       top_ = last_top;
     }
-    layout_.moved_by(top_, -page);
-    layout_.moved_by(top_, 2 * page);
+    layout_.moved_by(top_, -page - 1);
+    layout_.moved_by(top_, 2 * page + 2);
   }
   place_scroll_bar();
 }
@@ -139,8 +256,9 @@ void log_view::scroll_to_end() {
 void log_view::place_scroll_bar() {
   const QScopedValueRollback<bool> settling(settling_, true);
   QScrollBar* scroll_bar = verticalScrollBar();
-  scroll_bar->setPageStep(rows_in_view());
-  scroll_bar->setRange(0, std::max(0, layout_.rows() - rows_in_view()));
+  const int page = rows_at_the_end();
+  scroll_bar->setPageStep(page);
+  scroll_bar->setRange(0, std::max(0, layout_.rows() - page));
   scroll_bar->setValue(line_count() == 0 ? 0 : layout_.row_of(top_));
 }
 
@@ -174,8 +292,7 @@ void log_view::wrap_again_in_place(bool font_changed) {
 }
 
 QPointF log_view::origin_of_line(int index) const {
-  const int rows_above = layout_.first_row_of_line(index) - layout_.row_of(top_);
-  return {page_margin, page_margin + rows_above * layout_.row_height()};
+  return {page_margin, static_cast<qreal>(y_in_view({index, 0}))};
 }
 
 qreal log_view::x_in_row(int offset) const {
@@ -187,7 +304,7 @@ qreal log_view::x_in_row(int offset) const {
 
 QRect log_view::character_rect(int offset) const {
   if (line_count() == 0) {
-    return QRectF(page_margin, page_margin, caret_width, layout_.row_height()).toAlignedRect();
+    return QRectF(page_margin, page_margin, caret_width, layout_.plain_row_height()).toAlignedRect();
   }
   offset = std::clamp(offset, 0, character_count());
   const int index = text_.line_of_offset(offset);
@@ -198,14 +315,26 @@ QRect log_view::character_rect(int offset) const {
   const qreal right = column < text_.line_length(index) ? row.cursorToX(column + 1) : left;
   const QPointF origin = origin_of_line(index);
   return QRectF(origin.x() + left, origin.y() + row.y(), std::max(caret_width, right - left),
-                layout_.row_height())
+                std::ceil(row.height()))
       .toAlignedRect();
 }
 
 int log_view::offset_at(QPoint point) const {
   if (line_count() == 0) return 0;
-  const int row_in_view = static_cast<int>(std::floor((point.y() - page_margin) / layout_.row_height()));
-  const row_place place = layout_.moved_by(top_, row_in_view);
+  // The row drawn across the point's height; above or below the rows, the first or last.
+  row_place place = top_;
+  int top = top_margin();
+  int moved = 1;
+  while (point.y() < top && moved != 0) {
+    place = layout_.moved_by(place, -1, &moved);
+    if (moved != 0) top -= layout_.height_of(place);
+  }
+  while (point.y() >= top + layout_.height_of(place)) {
+    const int height = layout_.height_of(place);
+    place = layout_.moved_by(place, 1, &moved);
+    if (moved == 0) break;
+    top += height;
+  }
   const QTextLine text_row = layout_.layout_of(place.line).lineAt(place.row);
   return text_.line_start(place.line) + text_row.xToCursor(point.x() - page_margin);
 }
@@ -232,12 +361,21 @@ void log_view::scroll_to_offset(int offset) {
   if (line_count() == 0) return;
   const QScopedValueRollback<bool> settling(settling_, true);
   const row_place place = layout_.place_of(std::clamp(offset, 0, character_count()));
-  const int row = layout_.row_of(place);
-  const int top = layout_.row_of(top_);
-  if (row < top) {
+  const int room = viewport()->height();
+  if (layout_.row_of(place) < layout_.row_of(top_)) {
     top_ = place;
-  } else if (row >= top + rows_in_view()) {
-    top_ = layout_.moved_by(place, 1 - rows_in_view());
+  } else if (y_in_view(place) + layout_.height_of(place) > room) {
+    // The highest top that keeps the row in view, wholly.
+    top_ = place;
+    int height = layout_.height_of(place);
+    for (;;) {
+      int moved = 0;
+      const row_place above = layout_.moved_by(top_, -1, &moved);
+      if (moved == 0) break;
+      height += layout_.height_of(above);
+      if (height + (above == row_place{} ? static_cast<int>(page_margin) : 0) > room) break;
+      top_ = above;
+    }
   } else {
     return;
   }
@@ -351,20 +489,13 @@ int log_view::moved(int offset, motion where) const {
     case motion::log_end:
       return character_count();
     case motion::next_row:
-    case motion::previous_row:
-    case motion::next_page:
-    case motion::previous_page: {
+    case motion::previous_row: {
       const qreal x = caret_x_ >= 0 ? caret_x_ : x_in_row(offset);
-      const int step = where == motion::next_row || where == motion::previous_row ? 1 : rows_in_view();
-      const bool down = where == motion::next_row || where == motion::next_page;
       int rows_moved = 0;
-      const row_place target = layout_.moved_by(layout_.place_of(offset), down ? step : -step, &rows_moved);
-      // Past the first or last row, a page goes to the log's start or end; a row stays.
-      if (rows_moved != (down ? step : -step)) {
-        if (where == motion::previous_page) return 0;
-        if (where == motion::next_page) return character_count();
-        return offset;
-      }
+      const row_place target =
+          layout_.moved_by(layout_.place_of(offset), where == motion::next_row ? 1 : -1, &rows_moved);
+      // Past the first or last row, the caret stays.
+      if (rows_moved == 0) return offset;
       const QTextLine target_row = layout_.layout_of(target.line).lineAt(target.row);
       return text_.line_start(target.line) + target_row.xToCursor(x);
     }
@@ -382,6 +513,8 @@ void log_view::move_caret(int offset, bool keep_anchor) {
 
 void log_view::caret_changed(int old_anchor, int old_caret, bool scroll_to_caret) {
   if (scroll_to_caret) scroll_to_offset(caret_);
+  // A caret moved otherwise starts the page keys afresh from wherever it is then.
+  if (caret_ != old_caret) paged_caret_y_.reset();
   restart_caret_blink();
   viewport()->update();
   const bool caret_moved_on = caret_ != old_caret;
@@ -460,10 +593,6 @@ void log_view::keyPressEvent(QKeyEvent* event) {
       {QKeySequence::SelectStartOfLine, motion::row_start, true},
       {QKeySequence::MoveToEndOfLine, motion::row_end, false},
       {QKeySequence::SelectEndOfLine, motion::row_end, true},
-      {QKeySequence::MoveToNextPage, motion::next_page, false},
-      {QKeySequence::SelectNextPage, motion::next_page, true},
-      {QKeySequence::MoveToPreviousPage, motion::previous_page, false},
-      {QKeySequence::SelectPreviousPage, motion::previous_page, true},
       {QKeySequence::MoveToStartOfDocument, motion::log_start, false},
       {QKeySequence::SelectStartOfDocument, motion::log_start, true},
       {QKeySequence::MoveToEndOfDocument, motion::log_end, false},
@@ -471,22 +600,39 @@ void log_view::keyPressEvent(QKeyEvent* event) {
   };
   for (const key_motion& key : key_motions) {
     if (!event->matches(key.key)) continue;
-    const bool across_rows = key.where == motion::next_row || key.where == motion::previous_row ||
-                             key.where == motion::next_page || key.where == motion::previous_page;
-    // Up, down and the page keys keep to the column the caret started from.
+    const motion where = key.where;
+    const bool across_rows = where == motion::next_row || where == motion::previous_row;
+    // Up and down keep to the column the caret started from.
     if (across_rows && caret_x_ < 0) caret_x_ = x_in_row(caret_);
     const qreal kept_x = across_rows ? caret_x_ : -1;
-    int to = moved(caret_, key.where);
+    int to = moved(caret_, where);
     // Left or right with a selection goes to its edge on that side, as in other text boxes.
-    if (!key.selecting && anchor_ != caret_ && key.where == motion::next_character) {
+    if (!key.selecting && anchor_ != caret_ && where == motion::next_character) {
       to = std::max(anchor_, caret_);
-    } else if (!key.selecting && anchor_ != caret_ && key.where == motion::previous_character) {
+    } else if (!key.selecting && anchor_ != caret_ && where == motion::previous_character) {
       to = std::min(anchor_, caret_);
     }
     move_caret(to, key.selecting);
     caret_x_ = kept_x;
     if (key.selecting) offer_primary_selection();
     return;
+  }
+  struct key_page {
+    QKeySequence::StandardKey key;
+    bool down;
+    bool selecting;
+  };
+  static constexpr key_page key_pages[] = {
+      {QKeySequence::MoveToNextPage, true, false},
+      {QKeySequence::SelectNextPage, true, true},
+      {QKeySequence::MoveToPreviousPage, false, false},
+      {QKeySequence::SelectPreviousPage, false, true},
+  };
+  for (const key_page& key : key_pages) {
+    if (event->matches(key.key)) {
+      page_with_the_caret(key.down, key.selecting);
+      return;
+    }
   }
   // Space pages down and Shift+Space up, as in a read-only page, leaving the caret.
   if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {

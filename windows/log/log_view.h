@@ -5,6 +5,7 @@
 #include <QBasicTimer>
 #include <QPoint>
 #include <QString>
+#include <optional>
 #include <utility>
 
 #include "log_layout.h"
@@ -98,7 +99,7 @@ class log_view : public QAbstractScrollArea {
  private:
   enum class motion {
     next_character, previous_character, next_word, previous_word, next_row, previous_row,
-    row_start, row_end, next_page, previous_page, log_start, log_end
+    row_start, row_end, log_start, log_end
   };
   using row_place = log_layout::row_place;
 
@@ -107,7 +108,22 @@ class log_view : public QAbstractScrollArea {
   // Wraps the lines again after a change of width or font, keeping the newest line in view
   // if it was, else the row at the top.
   void wrap_again_in_place(bool font_changed);
-  int rows_in_view() const;
+  // The blank border above the rows: only above the log's first row.
+  int top_margin() const;
+  // Where the row is drawn, from the top of the viewport (above it, negative).
+  int y_in_view(row_place place) const;
+  // How many whole rows the viewport holds at the end of the log, below them the border.
+  int rows_at_the_end() const;
+  // The row a page down or up brings to the top: down, the first row not wholly in view;
+  // up, the highest row from which the rows above the present top all fit in the view.
+  // Down, `at_end` tells that the log's end is in view already, the border below it too.
+  row_place top_a_page_down(bool* at_end) const;
+  row_place top_a_page_up() const;
+  // Scrolls a page, the caret going along to the row drawn where it was before, as far as
+  // the log goes.
+  void page_with_the_caret(bool down, bool selecting);
+  // A page action of the scroll bar (or Space) scrolls by whole rows as a page key does.
+  void page_by_scroll_bar(int action);
   // Keeps the top row within the last page, lays out a page above and two below it, so that
   // scrolling by up to a page lands on counted rows, and sets the scroll bar by it.
   void settle();
@@ -140,6 +156,8 @@ class log_view : public QAbstractScrollArea {
   int caret_ = 0;
   // Where up, down and the page keys keep the caret across rows.
   qreal caret_x_ = -1;
+  // Where in the view the page keys keep the caret, from the first of them pressed in a row.
+  std::optional<int> paged_caret_y_;
   bool caret_on_ = false;
   QBasicTimer caret_blink_;
   bool selecting_with_mouse_ = false;
