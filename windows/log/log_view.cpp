@@ -480,9 +480,12 @@ int log_view::moved(int offset, motion where) const {
     case motion::row_end: {
       const QTextLayout& layout = layout_.layout_of(index);
       const QTextLine row = layout.lineForTextPosition(column);
-      const int end = line_start + row.textStart() + row.textLength();
-      // A row that wraps ends before the character that starts the next one.
-      return row.lineNumber() + 1 < layout.lineCount() ? end - 1 : end;
+      const int end = row.textStart() + row.textLength();
+      // A row that wraps after a space ends before it, on the row; one broken inside a
+      // word ends where the next row starts, as in a text box.
+      const bool wraps_after_a_space =
+          row.lineNumber() + 1 < layout.lineCount() && text_.line(index)[end - 1].isSpace();
+      return line_start + (wraps_after_a_space ? end - 1 : end);
     }
     case motion::log_start:
       return 0;
