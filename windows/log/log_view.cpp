@@ -603,7 +603,20 @@ void log_view::keyPressEvent(QKeyEvent* event) {
   };
   for (const key_motion& key : key_motions) {
     if (!event->matches(key.key)) continue;
-    const motion where = key.where;
+    motion where = key.where;
+    // In a line written right to left, the arrows go the way they point: left is on in
+    // the text, right back.
+    if (line_count() > 0 && text_.line(text_.line_of_offset(caret_)).isRightToLeft()) {
+      if (where == motion::next_character) {
+        where = motion::previous_character;
+      } else if (where == motion::previous_character) {
+        where = motion::next_character;
+      } else if (where == motion::next_word) {
+        where = motion::previous_word;
+      } else if (where == motion::previous_word) {
+        where = motion::next_word;
+      }
+    }
     const bool across_rows = where == motion::next_row || where == motion::previous_row;
     // Up and down keep to the column the caret started from.
     if (across_rows && caret_x_ < 0) caret_x_ = x_in_row(caret_);
