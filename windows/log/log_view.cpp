@@ -622,6 +622,15 @@ void log_view::keyPressEvent(QKeyEvent* event) {
     if (across_rows && caret_x_ < 0) caret_x_ = x_in_row(caret_);
     const qreal kept_x = across_rows ? caret_x_ : -1;
     int to = moved(caret_, where);
+    if (across_rows && to == caret_) {
+      // Up on the first row or down on the last leaves the caret and the selection; with
+      // Shift, it selects on to the log's start or end.
+      if (!key.selecting) {
+        scroll_to_offset(caret_);
+        return;
+      }
+      to = where == motion::next_row ? character_count() : 0;
+    }
     // Left or right with a selection goes to its edge on that side, as in other text boxes.
     if (!key.selecting && anchor_ != caret_ && where == motion::next_character) {
       to = std::max(anchor_, caret_);
