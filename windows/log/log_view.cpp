@@ -666,6 +666,12 @@ void log_view::keyPressEvent(QKeyEvent* event) {
                                            : QAbstractSlider::SliderPageStepAdd);
     return;
   }
+  // Up and down with other keys held (Ctrl, say) scroll the log a row, leaving the caret.
+  if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+    verticalScrollBar()->triggerAction(event->key() == Qt::Key_Up ? QAbstractSlider::SliderSingleStepSub
+                                                                  : QAbstractSlider::SliderSingleStepAdd);
+    return;
+  }
   // Typing, deleting and the rest are not the log's to take.
   event->ignore();
 }
