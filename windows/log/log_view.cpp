@@ -439,7 +439,16 @@ void log_view::select(int anchor, int caret) {
   offer_primary_selection();
 }
 
-void log_view::select_all() { select(0, character_count()); }
+void log_view::select_all() {
+  // The view stays where it is: the player selects everything to copy it, not to go anywhere.
+  const int old_anchor = anchor_;
+  const int old_caret = caret_;
+  anchor_ = 0;
+  caret_ = character_count();
+  caret_x_ = -1;
+  caret_changed(old_anchor, old_caret, false);
+  offer_primary_selection();
+}
 
 void log_view::copy() const {
   if (anchor_ != caret_) QGuiApplication::clipboard()->setText(selected_text());
