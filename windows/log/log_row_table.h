@@ -7,7 +7,7 @@
 // A line's rows are either counted, from the line laid out at the present width and font,
 // or estimated, until the line is needed; so is its height, the rows' heights added up
 // (a row holding letters of a stand-in font may be taller than the others). The running
-// totals sit in Fenwick trees, so that finding a line's first row or its top, finding the
+// totals sit in a Fenwick tree, so that finding a line's first row or its top, finding the
 // line at a row, adding a line and correcting one line's count each take a few steps
 // however long the log.
 class log_row_table {
@@ -22,8 +22,8 @@ class log_row_table {
   // How many lines the table holds: the log's shown lines.
   int size() const { return static_cast<int>(counted_.size()); }
   // The rows of all lines together, and their height.
-  int rows() const { return rows_.total(); }
-  int height() const { return heights_.total(); }
+  int rows() const { return total_.rows; }
+  int height() const { return total_.height; }
 
   void clear();
   // Adds a line at the end.
@@ -32,54 +32,45 @@ class log_row_table {
   // the lines.
   template <class Size>
   void reset(Size size_of) {
-    std::vector<int> rows(counted_.size());
-    std::vector<int> heights(counted_.size());
     for (std::size_t line = 0; line < counted_.size(); ++line) {
       const line_size size = size_of(static_cast<int>(line));
-      rows[line] = size.rows;
-      heights[line] = size.height;
+      sizes_[line] = {size.rows, size.height};
       counted_[line] = size.counted ? 1 : 0;
     }
-    rows_.assign(std::move(rows));
-    heights_.assign(std::move(heights));
+    build_sums();
   }
   // Sets the line's size as counted; returns whether its rows or height changed.
   bool count(int line, int rows, int height);
 
-  int rows_of(int line) const { return rows_.at(line); }
-  int height_of(int line) const { return heights_.at(line); }
+  int rows_of(int line) const { return sizes_[static_cast<std::size_t>(line)].rows; }
+  int height_of(int line) const { return sizes_[static_cast<std::size_t>(line)].height; }
   bool counted(int line) const { return counted_[static_cast<std::size_t>(line)] != 0; }
   // The row the line starts at: the rows of all lines before it.
-  int first_row(int line) const { return rows_.sum_before(line); }
+  int first_row(int line) const { return sum_before(line).rows; }
   // How far down the log the line starts: the height of all lines before it.
-  int top_of(int line) const { return heights_.sum_before(line); }
+  int top_of(int line) const { return sum_before(line).height; }
   // The line holding the row; a row past the last is the last line's. Needs a line.
   int line_at_row(int row) const;
 
  private:
-  // Numbers kept with their running totals.
-  class running_totals {
-   public:
-    int total() const { return total_; }
-    int at(int index) const { return values_[static_cast<std::size_t>(index)]; }
-    void clear();
-    void push_back(int value);
-    void assign(std::vector<int> values);
-    // Returns by how much the value changed.
-    int set(int index, int value);
-    // The values before the index added up.
-    int sum_before(int index) const;
-    // The most values from the first whose sum does not pass `sum`.
-    int count_within(int sum) const;
-
-   private:
-    std::vector<int> values_;
-    // sums_[i - 1] holds the values from i - lowest_bit(i) to i - 1.
-    std::vector<int> sums_;
-    int total_ = 0;
+  // Rows and pixels, of a line or of lines together: kept together, so that adding a line
+  // walks the tree once.
+  struct extent {
+    int rows = 0;
+    int height = 0;
+    extent& operator+=(extent other) {
+      rows += other.rows;
+      height += other.height;
+      return *this;
+    }
   };
 
-  running_totals rows_;
-  running_totals heights_;
+  extent sum_before(int line) const;
+  void build_sums();
+
+  std::vector<extent> sizes_;
   std::vector<std::uint8_t> counted_;
+  // sums_[i - 1] holds the lines from i - lowest_bit(i) to i - 1 together.
+  std::vector<extent> sums_;
+  extent total_;
 };
