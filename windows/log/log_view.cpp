@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QWheelEvent>
@@ -252,9 +254,17 @@ void log_view::paintEvent(QPaintEvent* event) {
     if (caret_on_) painter.fillRect(character_rect(0), palette().color(QPalette::Text));
     return;
   }
+  // The selection greys once the focus leaves the log, even while its window stays active,
+  // as in other text boxes: only the part with the focus shows a live selection.
+  const QPalette::ColorGroup colours = hasFocus() ? QPalette::Active : QPalette::Inactive;
   QTextLayout::FormatRange selected;
-  selected.format.setBackground(palette().brush(QPalette::Highlight));
-  selected.format.setForeground(palette().brush(QPalette::HighlightedText));
+  selected.format.setBackground(palette().brush(colours, QPalette::Highlight));
+  selected.format.setForeground(palette().brush(colours, QPalette::HighlightedText));
+  QStyleOption style_option;
+  style_option.initFrom(this);
+  if (style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &style_option, this)) {
+    selected.format.setProperty(QTextFormat::FullWidthSelection, true);
+  }
   const int selection_start = std::min(anchor_, caret_);
   const int selection_end = std::max(anchor_, caret_);
 
@@ -266,7 +276,9 @@ void log_view::paintEvent(QPaintEvent* event) {
     const int line_start = text_.line_start(index);
     QList<QTextLayout::FormatRange> selections;
     const int start = std::max(selection_start, line_start) - line_start;
-    const int end = std::min(selection_end, text_.line_end(index)) - line_start;
+    // A selected line end is marked after the line's text, so that a selected empty line
+    // shows too.
+    const int end = std::min(selection_end, text_.line_end(index) + 1) - line_start;
     if (end > start) {
       selected.start = start;
       selected.length = end - start;
