@@ -33,6 +33,10 @@ constexpr int drag_scroll_interval = 50;
 constexpr int smallest_zoom = 6;
 constexpr int largest_zoom = 72;
 
+bool is_blank(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar character) { return character.isSpace(); });
+}
+
 }  // namespace
 
 log_view::log_view(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -418,17 +422,27 @@ void log_view::caret_changed(int old_anchor, int old_caret, bool scroll_to_caret
 std::pair<int, int> log_view::word_around(int offset) const {
   if (line_count() == 0) return {0, 0};
   const int index = text_.line_of_offset(offset);
+  const int line_start = text_.line_start(index);
   const QString text_of_line = line(index);
-  const int column = offset - text_.line_start(index);
+  const int column = offset - line_start;
   QTextBoundaryFinder words(QTextBoundaryFinder::Word, text_of_line);
   words.setPosition(column);
-  int start = column;
-  if (!words.isAtBoundary() || !(words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {
-    start = std::max(0, static_cast<int>(words.toPreviousBoundary()));
-  }
-  words.setPosition(start);
-  const int end = std::max(column, static_cast<int>(words.toNextBoundary()));
-  return {text_.line_start(index) + start, text_.line_start(index) + end};
+  const bool between_pieces = words.isAtBoundary();
+  const int before = column > 0 ? static_cast<int>(words.toPreviousBoundary()) : column;
+  words.setPosition(column);
+  const int after = column < text_of_line.size() ? static_cast<int>(words.toNextBoundary()) : column;
+  if (!between_pieces) return {line_start + before, line_start + after};
+  // Between two pieces, the mouse is on the edge of a character, nearer one side: a word
+  // is what the player is after rather than what touches it, and anything rather than
+  // blanks (an emoji after a space). Between two of a kind, the one to the right.
+  const auto worth = [&](int start, int end) {
+    if (start == end) return 0;
+    words.setPosition(start);
+    if (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem) return 3;
+    return is_blank(QStringView(text_of_line).sliced(start, end - start)) ? 1 : 2;
+  };
+  if (worth(before, column) > worth(column, after)) return {line_start + before, line_start + column};
+  return {line_start + column, line_start + after};
 }
 
 void log_view::restart_caret_blink() {
