@@ -94,6 +94,8 @@ void log_view::clear() {
   top_ = {};
   anchor_ = caret_ = 0;
   caret_x_ = -1;
+  // What the mouse held on to went with the lines.
+  mouse_unit_ = mouse_unit::character;
   settle();
   viewport()->update();
   if (!removed.isEmpty()) {
@@ -308,13 +310,17 @@ void log_view::changeEvent(QEvent* event) {
 }
 
 void log_view::select(int anchor, int caret) {
+  set_selection(anchor, caret);
+  offer_primary_selection();
+}
+
+void log_view::set_selection(int anchor, int caret) {
   const int old_anchor = anchor_;
   const int old_caret = caret_;
   anchor_ = std::clamp(anchor, 0, character_count());
   caret_ = std::clamp(caret, 0, character_count());
   caret_x_ = -1;
   caret_changed(old_anchor, old_caret, true);
-  offer_primary_selection();
 }
 
 void log_view::select_all() { select(0, character_count()); }
@@ -548,17 +554,24 @@ void log_view::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const QPoint point = event->position().toPoint();
+  selecting_with_mouse_ = true;
   if (triple_click_wait_.isActive() &&
       (point - triple_click_point_).manhattanLength() < QApplication::startDragDistance()) {
     // A third click selects the whole line, its line end with it.
     triple_click_wait_.stop();
-    const auto [start, end] = line_around(offset_at(point));
-    select(start, end);
+    mouse_unit_ = mouse_unit::line;
+    clicked_unit_ = line_around(offset_at(point));
+    set_selection(clicked_unit_.first, clicked_unit_.second);
     return;
   }
-  selecting_with_mouse_ = true;
+  if (event->modifiers() & Qt::ShiftModifier) {
+    select_with_mouse(point);
+    return;
+  }
+  const int offset = offset_at(point);
+  mouse_unit_ = mouse_unit::character;
   caret_x_ = -1;
-  move_caret(offset_at(point), event->modifiers() & Qt::ShiftModifier);
+  move_caret(offset, false);
 }
 
 void log_view::mouseMoveEvent(QMouseEvent* event) {
@@ -566,7 +579,7 @@ void log_view::mouseMoveEvent(QMouseEvent* event) {
   mouse_point_ = event->position().toPoint();
   // Past the top or bottom, the caret goes to the row beyond, which scrolls the log, and
   // goes on doing so while the mouse stays there.
-  move_caret(offset_at(mouse_point_), true);
+  select_with_mouse(mouse_point_);
   const int y = mouse_point_.y();
   if (y < 0 || y >= viewport()->height()) {
     if (!drag_scroll_.isActive()) drag_scroll_.start(drag_scroll_interval, this);
@@ -585,10 +598,67 @@ void log_view::mouseReleaseEvent(QMouseEvent* event) {
 void log_view::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint point = event->position().toPoint();
-  const auto [start, end] = word_around(offset_at(point));
-  select(start, end);
+  clicked_unit_ = word_around(offset_at(point));
+  // On an empty line there is no word to hold on to, and the mouse goes on to select nothing.
+  const bool on_a_word = clicked_unit_.first != clicked_unit_.second;
+  mouse_unit_ = on_a_word ? mouse_unit::word : mouse_unit::character;
+  selecting_with_mouse_ = on_a_word;
+  set_selection(clicked_unit_.first, clicked_unit_.second);
   triple_click_point_ = point;
   triple_click_wait_.start(QApplication::doubleClickInterval(), this);
+}
+
+void log_view::select_with_mouse(QPoint point) {
+  const int offset = offset_at(point);
+  switch (mouse_unit_) {
+    case mouse_unit::character:
+      caret_x_ = -1;
+      move_caret(offset, true);
+      break;
+    case mouse_unit::word:
+      select_by_words_to(offset, point.x() - page_margin);
+      break;
+    case mouse_unit::line:
+      select_by_lines_to(offset);
+      break;
+  }
+}
+
+void log_view::select_by_words_to(int offset, qreal x) {
+  const auto [clicked_start, clicked_end] = clicked_unit_;
+  if (offset >= clicked_start && offset <= clicked_end) {
+    set_selection(clicked_start, clicked_end);
+    return;
+  }
+  const auto [start, end] = word_around(offset);
+  const int index = text_.line_of_offset(start);
+  const int line_start = text_.line_start(index);
+  // The selection's end goes to the nearer edge of the word under the mouse; over blanks,
+  // past a line's end or on a word cut in two by the end of a row, it stays as it was.
+  if (start == end || is_blank(text_.line(index).sliced(start - line_start, end - start))) return;
+  const QTextLayout& layout = layout_.layout_of(index);
+  const QTextLine row = layout.lineForTextPosition(start - line_start);
+  if (layout.lineForTextPosition(end - line_start).lineNumber() != row.lineNumber()) return;
+  const qreal start_x = row.cursorToX(start - line_start);
+  const qreal end_x = row.cursorToX(end - line_start);
+  if (x < std::min(start_x, end_x) || x > std::max(start_x, end_x)) return;
+  // The word first clicked stays selected whichever way the mouse goes from it.
+  const int anchor = offset < clicked_start ? clicked_end : clicked_start;
+  set_selection(anchor, std::abs(x - start_x) < std::abs(end_x - x) ? start : end);
+}
+
+void log_view::select_by_lines_to(int offset) {
+  const auto [clicked_start, clicked_end] = clicked_unit_;
+  if (offset >= clicked_start && offset <= clicked_end) {
+    set_selection(clicked_start, clicked_end);
+    return;
+  }
+  const auto [start, end] = line_around(offset);
+  if (offset < clicked_start) {
+    set_selection(clicked_end, start);
+  } else {
+    set_selection(clicked_start, end);
+  }
 }
 
 void log_view::contextMenuEvent(QContextMenuEvent* event) {
@@ -621,7 +691,7 @@ void log_view::timerEvent(QTimerEvent* event) {
     caret_on_ = !caret_on_;
     viewport()->update(character_rect(caret_));
   } else if (event->timerId() == drag_scroll_.timerId()) {
-    move_caret(offset_at(mouse_point_), true);
+    select_with_mouse(mouse_point_);
   } else if (event->timerId() == triple_click_wait_.timerId()) {
     triple_click_wait_.stop();
   } else {
