@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -96,6 +98,7 @@ void log_view::clear() {
   caret_x_ = -1;
   // What the mouse held on to went with the lines.
   mouse_unit_ = mouse_unit::character;
+  drag_may_start_ = false;
   settle();
   viewport()->update();
   if (!removed.isEmpty()) {
@@ -554,6 +557,7 @@ void log_view::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const QPoint point = event->position().toPoint();
+  drag_may_start_ = false;
   selecting_with_mouse_ = true;
   if (triple_click_wait_.isActive() &&
       (point - triple_click_point_).manhattanLength() < QApplication::startDragDistance()) {
@@ -569,14 +573,27 @@ void log_view::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const int offset = offset_at(point);
+  if (anchor_ != caret_ && offset >= std::min(anchor_, caret_) && offset <= std::max(anchor_, caret_)) {
+    // The selection stays, to be dragged away if the mouse moves on before the release.
+    selecting_with_mouse_ = false;
+    drag_may_start_ = true;
+    press_point_ = point;
+    return;
+  }
   mouse_unit_ = mouse_unit::character;
   caret_x_ = -1;
   move_caret(offset, false);
 }
 
 void log_view::mouseMoveEvent(QMouseEvent* event) {
-  if (!selecting_with_mouse_ || !(event->buttons() & Qt::LeftButton)) return;
-  mouse_point_ = event->position().toPoint();
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  const QPoint point = event->position().toPoint();
+  if (drag_may_start_) {
+    if ((point - press_point_).manhattanLength() > QApplication::startDragDistance()) drag_selection();
+    return;
+  }
+  if (!selecting_with_mouse_) return;
+  mouse_point_ = point;
   // Past the top or bottom, the caret goes to the row beyond, which scrolls the log, and
   // goes on doing so while the mouse stays there.
   select_with_mouse(mouse_point_);
@@ -589,7 +606,16 @@ void log_view::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void log_view::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !selecting_with_mouse_) return;
+  if (event->button() != Qt::LeftButton) return;
+  if (drag_may_start_) {
+    // Let go inside the selection without dragging it: a click there.
+    drag_may_start_ = false;
+    mouse_unit_ = mouse_unit::character;
+    caret_x_ = -1;
+    move_caret(offset_at(event->position().toPoint()), false);
+    return;
+  }
+  if (!selecting_with_mouse_) return;
   selecting_with_mouse_ = false;
   drag_scroll_.stop();
   offer_primary_selection();
@@ -598,6 +624,7 @@ void log_view::mouseReleaseEvent(QMouseEvent* event) {
 void log_view::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint point = event->position().toPoint();
+  drag_may_start_ = false;
   clicked_unit_ = word_around(offset_at(point));
   // On an empty line there is no word to hold on to, and the mouse goes on to select nothing.
   const bool on_a_word = clicked_unit_.first != clicked_unit_.second;
@@ -659,6 +686,18 @@ void log_view::select_by_lines_to(int offset) {
   } else {
     set_selection(clicked_start, end);
   }
+}
+
+void log_view::drag_selection() {
+  drag_may_start_ = false;
+  auto* drag = new QDrag(this);
+  auto* dragged = new QMimeData;
+  dragged->setText(selected_text());
+  drag->setMimeData(dragged);
+  // The log is read-only: its text is copied where it is dropped, never moved out of it.
+  // Nothing of the log is touched after the drop: the drag runs until it, and a game window
+  // closed meanwhile takes the log with it.
+  drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 void log_view::contextMenuEvent(QContextMenuEvent* event) {

@@ -134,6 +134,8 @@ class log_view : public QAbstractScrollArea {
   void select_by_lines_to(int offset);
   // Sets the selection without offering it to other programs, which waits for the release.
   void set_selection(int anchor, int caret);
+  // Drags the selected text away, for a drop in another program.
+  void drag_selection();
   void restart_caret_blink();
 
   log_text text_;
@@ -161,6 +163,9 @@ class log_view : public QAbstractScrollArea {
   enum class mouse_unit { character, word, line };
   mouse_unit mouse_unit_ = mouse_unit::character;
   std::pair<int, int> clicked_unit_;
+  // A press inside the selection, where moving the mouse on drags the selected text.
+  bool drag_may_start_ = false;
+  QPoint press_point_;
   // The part of a wheel notch turned with Ctrl held and not yet acted on.
   int wheel_zoom_ = 0;
 };
