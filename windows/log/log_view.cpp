@@ -709,7 +709,16 @@ void log_view::contextMenuEvent(QContextMenuEvent* event) {
   QAction* select_all_action = menu.addAction(tr("Select All"), this, [this] { select_all(); });
   select_all_action->setShortcut(QKeySequence::SelectAll);
   select_all_action->setEnabled(character_count() > 0);
-  menu.exec(event->globalPos());
+  QPoint at = event->globalPos();
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    // The Menu key brings the menu up at the caret, where the player is reading; inside
+    // the log when the caret is scrolled out of sight.
+    const QRect caret = character_rect(caret_);
+    const QRect inside = viewport()->rect();
+    at = viewport()->mapToGlobal(QPoint(std::clamp(caret.left(), inside.left(), inside.right()),
+                                        std::clamp(caret.center().y(), inside.top(), inside.bottom())));
+  }
+  menu.exec(at);
 }
 
 void log_view::focusInEvent(QFocusEvent* event) {
