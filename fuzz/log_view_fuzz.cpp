@@ -1,8 +1,8 @@
 // Fuzzes the log pane as a player and the game drive it, headless: the bytes write lines of
 // any UTF-16 (lone surrogates, combining marks, right-to-left text, tabs, emoji), press
-// keys, click, double- and triple-click, drag, resize the pane and zoom its letters. After
-// every step the caret and the selection must stand inside the text and between whole
-// characters, and the rows the pane counts must be the rows it draws.
+// keys, click, double- and triple-click, drag, drag the selected text away, resize the pane
+// and zoom its letters. After every step the caret and the selection must stand inside the
+// text and between whole characters, and the rows the pane counts must be the rows it draws.
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -124,9 +125,37 @@ void turn_wheel(log_view& pane, int notches, Qt::KeyboardModifiers modifiers) {
   QApplication::sendEvent(&viewport, &turned);
 }
 
+// A press on a character of the selection, if there is one, and moves on: once the mouse
+// has gone far enough, the selected text is dragged away. The drag takes the release with
+// it, and copies: the selection must stay as it was. (Headless, Qt drops the drag at once,
+// so that its loop never waits for a mouse.)
+void drag_selected_text(fuzz_bytes& bytes, log_view& pane) {
+  const int anchor = pane.anchor();
+  const int caret = pane.caret();
+  const int start = std::min(anchor, caret);
+  const int end = std::max(anchor, caret);
+  const QRect character = pane.character_rect(start + bytes.take(end - start + 1));
+  const QPoint from(character.left() + 1, character.center().y());
+  const int pressed_at = pane.offset_at(from);
+  const bool on_the_selection = start < end && pressed_at >= start && pressed_at <= end;
+  mouse(pane, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  QPoint to = from;
+  bool gone_far = false;
+  for (int moves = 1 + bytes.take(3); moves > 0; --moves) {
+    to = point_of(bytes, pane);
+    mouse(pane, QEvent::MouseMove, to, Qt::LeftButton);
+    gone_far = gone_far || (to - from).manhattanLength() > QApplication::startDragDistance();
+  }
+  const bool dragged = on_the_selection && gone_far;
+  if (dragged && (pane.anchor() != anchor || pane.caret() != caret)) {
+    fail(QString("dragging the selection %1..%2 away left %3..%4").arg(anchor).arg(caret).arg(pane.anchor()).arg(pane.caret()));
+  }
+  if (!dragged) mouse(pane, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
 // One thing the game or the player does.
 void step(fuzz_bytes& bytes, log_view& pane) {
-  switch (bytes.take(10)) {
+  switch (bytes.take(11)) {
     case 0:
     case 1:
       for (int lines = 1 + bytes.take(4); lines > 0; --lines) pane.append_line(line_of(bytes));
@@ -176,6 +205,9 @@ void step(fuzz_bytes& bytes, log_view& pane) {
       turn_wheel(pane, notches, bytes.take(2) ? Qt::ControlModifier : Qt::NoModifier);
       break;
     }
+    case 9:
+      drag_selected_text(bytes, pane);
+      break;
     default:
       if (bytes.take(4) == 0) {
         pane.clear();

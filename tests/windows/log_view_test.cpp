@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -516,6 +517,41 @@ TEST_F(log_view_test, the_mouse_places_the_caret_and_drags_shift_clicks_and_doub
   EXPECT_EQ(view.selected_text(), "You feel a draft.\n");
 }
 
+// A double-click lands on one half of a character, so nearer the edge before or after it:
+// the word the character belongs to is selected, whichever half, never the blank or the
+// punctuation beside it.
+struct double_click_case {
+  const char* what;
+  // The character clicked, from its first UTF-16 unit to the next character's.
+  int start;
+  int end;
+  bool right_half;
+  const char* selected;
+};
+
+void PrintTo(const double_click_case& tried, std::ostream* out) { *out << tried.what; }
+
+class log_view_double_click : public log_view_test, public ::testing::WithParamInterface<double_click_case> {};
+
+// "Bats nearby! A bat " runs from 0 to 19, then the emoji (two UTF-16 units) and " here".
+TEST_P(log_view_double_click, selects_the_word_of_the_character_clicked) {
+  write({QString::fromUtf16(u"Bats nearby! A bat \U0001f987 here")});
+  const double_click_case& tried = GetParam();
+  const QRect row = view.character_rect(tried.start);
+  const int x = tried.right_half ? view.character_rect(tried.end).left() - 2 : row.left() + 2;
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(x, row.center().y()));
+  EXPECT_EQ(view.selected_text(), QString::fromUtf8(tried.selected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    log_view, log_view_double_click,
+    ::testing::Values(double_click_case{"right_half_of_a_last_letter_before_a_space", 3, 4, true, "Bats"},
+                      double_click_case{"left_half_of_a_first_letter_after_a_space", 5, 6, false, "nearby"},
+                      double_click_case{"right_half_of_a_last_letter_before_punctuation", 10, 11, true, "nearby"},
+                      double_click_case{"left_half_of_an_emoji_after_a_space", 19, 21, false, "\U0001f987"},
+                      double_click_case{"right_half_of_an_emoji_before_a_space", 19, 21, true, "\U0001f987"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(log_view_test, a_selection_dragged_below_the_log_scrolls_on_while_the_mouse_stays_there) {
   QStringList lines;
   for (int line = 1; line <= 200; ++line) lines << "Line " + QString::number(line);
@@ -607,6 +643,33 @@ TEST_F(log_view_test, context_menu_copies_the_selection_and_selects_everything) 
   QApplication::clipboard()->setText("before");
   EXPECT_EQ(context_menu_choosing(view, "Copy"), QStringList({"Copy", "Select All"}));
   EXPECT_EQ(QApplication::clipboard()->text(), three_lines.join('\n'));
+}
+
+// The window system sends the Menu key's event to the middle of the log; the menu comes up
+// at the caret instead, and inside the log while the caret is scrolled out of sight, rather
+// than off it on the screen.
+TEST_F(log_view_test, the_menu_key_brings_the_menu_up_inside_the_log_when_the_caret_is_scrolled_away) {
+  // Small and away from the screen's edges, so that the menu fits below the log's top.
+  view.resize(300, 150);
+  view.move(50, 100);
+  QStringList lines;
+  for (int line = 1; line <= 200; ++line) lines << "Line " + QString::number(line);
+  write(lines);
+  view.select(3, 3);
+  view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+  std::optional<QPoint> menu_at;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+      menu_at = view.viewport()->mapFromGlobal(menu->pos());
+      menu->close();
+    }
+  });
+  const QPoint middle = view.rect().center();
+  QContextMenuEvent menu_key(QContextMenuEvent::Keyboard, middle, view.mapToGlobal(middle));
+  QApplication::sendEvent(&view, &menu_key);
+  ASSERT_TRUE(menu_at) << "no context menu came up";
+  EXPECT_EQ(menu_at->x(), view.character_rect(3).left()) << "the caret's column";
+  EXPECT_EQ(menu_at->y(), 0) << "the log's top row";
 }
 
 TEST_F(log_view_test, draws_each_line_and_the_selection_where_the_characters_are) {

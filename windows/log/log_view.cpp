@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QWheelEvent>
@@ -31,6 +35,10 @@ constexpr int drag_scroll_interval = 50;
 // How small and how large Ctrl and the wheel make the letters, in pixels.
 constexpr int smallest_zoom = 6;
 constexpr int largest_zoom = 72;
+
+bool is_blank(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar character) { return character.isSpace(); });
+}
 
 }  // namespace
 
@@ -90,6 +98,9 @@ void log_view::clear() {
   top_ = {};
   anchor_ = caret_ = 0;
   caret_x_ = -1;
+  // What the mouse held on to went with the lines.
+  mouse_unit_ = mouse_unit::character;
+  drag_may_start_ = false;
   settle();
   viewport()->update();
   if (!removed.isEmpty()) {
@@ -390,9 +401,17 @@ void log_view::paintEvent(QPaintEvent* event) {
     if (caret_on_) painter.fillRect(character_rect(0), palette().color(QPalette::Text));
     return;
   }
+  // The selection greys once the focus leaves the log, even while its window stays active,
+  // as in other text boxes: only the part with the focus shows a live selection.
+  const QPalette::ColorGroup colours = hasFocus() ? QPalette::Active : QPalette::Inactive;
   QTextLayout::FormatRange selected;
-  selected.format.setBackground(palette().brush(QPalette::Highlight));
-  selected.format.setForeground(palette().brush(QPalette::HighlightedText));
+  selected.format.setBackground(palette().brush(colours, QPalette::Highlight));
+  selected.format.setForeground(palette().brush(colours, QPalette::HighlightedText));
+  QStyleOption style_option;
+  style_option.initFrom(this);
+  if (style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &style_option, this)) {
+    selected.format.setProperty(QTextFormat::FullWidthSelection, true);
+  }
   const int selection_start = std::min(anchor_, caret_);
   const int selection_end = std::max(anchor_, caret_);
 
@@ -404,7 +423,9 @@ void log_view::paintEvent(QPaintEvent* event) {
     const int line_start = text_.line_start(index);
     QList<QTextLayout::FormatRange> selections;
     const int start = std::max(selection_start, line_start) - line_start;
-    const int end = std::min(selection_end, text_.line_end(index)) - line_start;
+    // A selected line end is marked after the line's text, so that a selected empty line
+    // shows too.
+    const int end = std::min(selection_end, text_.line_end(index) + 1) - line_start;
     if (end > start) {
       selected.start = start;
       selected.length = end - start;
@@ -430,13 +451,17 @@ void log_view::changeEvent(QEvent* event) {
 }
 
 void log_view::select(int anchor, int caret) {
+  set_selection(anchor, caret);
+  offer_primary_selection();
+}
+
+void log_view::set_selection(int anchor, int caret) {
   const int old_anchor = anchor_;
   const int old_caret = caret_;
   anchor_ = std::clamp(anchor, 0, character_count());
   caret_ = std::clamp(caret, 0, character_count());
   caret_x_ = -1;
   caret_changed(old_anchor, old_caret, true);
-  offer_primary_selection();
 }
 
 void log_view::select_all() {
@@ -551,17 +576,27 @@ void log_view::caret_changed(int old_anchor, int old_caret, bool scroll_to_caret
 std::pair<int, int> log_view::word_around(int offset) const {
   if (line_count() == 0) return {0, 0};
   const int index = text_.line_of_offset(offset);
+  const int line_start = text_.line_start(index);
   const QString text_of_line = line(index);
-  const int column = offset - text_.line_start(index);
+  const int column = offset - line_start;
   QTextBoundaryFinder words(QTextBoundaryFinder::Word, text_of_line);
   words.setPosition(column);
-  int start = column;
-  if (!words.isAtBoundary() || !(words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) {
-    start = std::max(0, static_cast<int>(words.toPreviousBoundary()));
-  }
-  words.setPosition(start);
-  const int end = std::max(column, static_cast<int>(words.toNextBoundary()));
-  return {text_.line_start(index) + start, text_.line_start(index) + end};
+  const bool between_pieces = words.isAtBoundary();
+  const int before = column > 0 ? static_cast<int>(words.toPreviousBoundary()) : column;
+  words.setPosition(column);
+  const int after = column < text_of_line.size() ? static_cast<int>(words.toNextBoundary()) : column;
+  if (!between_pieces) return {line_start + before, line_start + after};
+  // Between two pieces, the mouse is on the edge of a character, nearer one side: a word
+  // is what the player is after rather than what touches it, and anything rather than
+  // blanks (an emoji after a space). Between two of a kind, the one to the right.
+  const auto worth = [&](int start, int end) {
+    if (start == end) return 0;
+    words.setPosition(start);
+    if (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem) return 3;
+    return is_blank(QStringView(text_of_line).sliced(start, end - start)) ? 1 : 2;
+  };
+  if (worth(before, column) > worth(column, after)) return {line_start + before, line_start + column};
+  return {line_start + column, line_start + after};
 }
 
 void log_view::restart_caret_blink() {
@@ -708,25 +743,46 @@ void log_view::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const QPoint point = event->position().toPoint();
+  drag_may_start_ = false;
+  selecting_with_mouse_ = true;
   if (triple_click_wait_.isActive() &&
       (point - triple_click_point_).manhattanLength() < QApplication::startDragDistance()) {
     // A third click selects the whole line, its line end with it.
     triple_click_wait_.stop();
-    const auto [start, end] = line_around(offset_at(point));
-    select(start, end);
+    mouse_unit_ = mouse_unit::line;
+    clicked_unit_ = line_around(offset_at(point));
+    set_selection(clicked_unit_.first, clicked_unit_.second);
     return;
   }
-  selecting_with_mouse_ = true;
+  if (event->modifiers() & Qt::ShiftModifier) {
+    select_with_mouse(point);
+    return;
+  }
+  const int offset = offset_at(point);
+  if (anchor_ != caret_ && offset >= std::min(anchor_, caret_) && offset <= std::max(anchor_, caret_)) {
+    // The selection stays, to be dragged away if the mouse moves on before the release.
+    selecting_with_mouse_ = false;
+    drag_may_start_ = true;
+    press_point_ = point;
+    return;
+  }
+  mouse_unit_ = mouse_unit::character;
   caret_x_ = -1;
-  move_caret(offset_at(point), event->modifiers() & Qt::ShiftModifier);
+  move_caret(offset, false);
 }
 
 void log_view::mouseMoveEvent(QMouseEvent* event) {
-  if (!selecting_with_mouse_ || !(event->buttons() & Qt::LeftButton)) return;
-  mouse_point_ = event->position().toPoint();
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  const QPoint point = event->position().toPoint();
+  if (drag_may_start_) {
+    if ((point - press_point_).manhattanLength() > QApplication::startDragDistance()) drag_selection();
+    return;
+  }
+  if (!selecting_with_mouse_) return;
+  mouse_point_ = point;
   // Past the top or bottom, the caret goes to the row beyond, which scrolls the log, and
   // goes on doing so while the mouse stays there.
-  move_caret(offset_at(mouse_point_), true);
+  select_with_mouse(mouse_point_);
   const int y = mouse_point_.y();
   if (y < 0 || y >= viewport()->height()) {
     if (!drag_scroll_.isActive()) drag_scroll_.start(drag_scroll_interval, this);
@@ -736,7 +792,16 @@ void log_view::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void log_view::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !selecting_with_mouse_) return;
+  if (event->button() != Qt::LeftButton) return;
+  if (drag_may_start_) {
+    // Let go inside the selection without dragging it: a click there.
+    drag_may_start_ = false;
+    mouse_unit_ = mouse_unit::character;
+    caret_x_ = -1;
+    move_caret(offset_at(event->position().toPoint()), false);
+    return;
+  }
+  if (!selecting_with_mouse_) return;
   selecting_with_mouse_ = false;
   drag_scroll_.stop();
   offer_primary_selection();
@@ -745,10 +810,80 @@ void log_view::mouseReleaseEvent(QMouseEvent* event) {
 void log_view::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint point = event->position().toPoint();
-  const auto [start, end] = word_around(offset_at(point));
-  select(start, end);
+  drag_may_start_ = false;
+  clicked_unit_ = word_around(offset_at(point));
+  // On an empty line there is no word to hold on to, and the mouse goes on to select nothing.
+  const bool on_a_word = clicked_unit_.first != clicked_unit_.second;
+  mouse_unit_ = on_a_word ? mouse_unit::word : mouse_unit::character;
+  selecting_with_mouse_ = on_a_word;
+  set_selection(clicked_unit_.first, clicked_unit_.second);
   triple_click_point_ = point;
   triple_click_wait_.start(QApplication::doubleClickInterval(), this);
+}
+
+void log_view::select_with_mouse(QPoint point) {
+  const int offset = offset_at(point);
+  switch (mouse_unit_) {
+    case mouse_unit::character:
+      caret_x_ = -1;
+      move_caret(offset, true);
+      break;
+    case mouse_unit::word:
+      select_by_words_to(offset, point.x() - page_margin);
+      break;
+    case mouse_unit::line:
+      select_by_lines_to(offset);
+      break;
+  }
+}
+
+void log_view::select_by_words_to(int offset, qreal x) {
+  const auto [clicked_start, clicked_end] = clicked_unit_;
+  if (offset >= clicked_start && offset <= clicked_end) {
+    set_selection(clicked_start, clicked_end);
+    return;
+  }
+  const auto [start, end] = word_around(offset);
+  const int index = text_.line_of_offset(start);
+  const int line_start = text_.line_start(index);
+  // The selection's end goes to the nearer edge of the word under the mouse; over blanks,
+  // past a line's end or on a word cut in two by the end of a row, it stays as it was.
+  if (start == end || is_blank(text_.line(index).sliced(start - line_start, end - start))) return;
+  const QTextLayout& layout = layout_.layout_of(index);
+  const QTextLine row = layout.lineForTextPosition(start - line_start);
+  if (layout.lineForTextPosition(end - line_start).lineNumber() != row.lineNumber()) return;
+  const qreal start_x = row.cursorToX(start - line_start);
+  const qreal end_x = row.cursorToX(end - line_start);
+  if (x < std::min(start_x, end_x) || x > std::max(start_x, end_x)) return;
+  // The word first clicked stays selected whichever way the mouse goes from it.
+  const int anchor = offset < clicked_start ? clicked_end : clicked_start;
+  set_selection(anchor, std::abs(x - start_x) < std::abs(end_x - x) ? start : end);
+}
+
+void log_view::select_by_lines_to(int offset) {
+  const auto [clicked_start, clicked_end] = clicked_unit_;
+  if (offset >= clicked_start && offset <= clicked_end) {
+    set_selection(clicked_start, clicked_end);
+    return;
+  }
+  const auto [start, end] = line_around(offset);
+  if (offset < clicked_start) {
+    set_selection(clicked_end, start);
+  } else {
+    set_selection(clicked_start, end);
+  }
+}
+
+void log_view::drag_selection() {
+  drag_may_start_ = false;
+  auto* drag = new QDrag(this);
+  auto* dragged = new QMimeData;
+  dragged->setText(selected_text());
+  drag->setMimeData(dragged);
+  // The log is read-only: its text is copied where it is dropped, never moved out of it.
+  // Nothing of the log is touched after the drop: the drag runs until it, and a game window
+  // closed meanwhile takes the log with it.
+  drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 void log_view::contextMenuEvent(QContextMenuEvent* event) {
@@ -760,7 +895,16 @@ void log_view::contextMenuEvent(QContextMenuEvent* event) {
   QAction* select_all_action = menu.addAction(tr("Select All"), this, [this] { select_all(); });
   select_all_action->setShortcut(QKeySequence::SelectAll);
   select_all_action->setEnabled(character_count() > 0);
-  menu.exec(event->globalPos());
+  QPoint at = event->globalPos();
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    // The Menu key brings the menu up at the caret, where the player is reading; inside
+    // the log when the caret is scrolled out of sight.
+    const QRect caret = character_rect(caret_);
+    const QRect inside = viewport()->rect();
+    at = viewport()->mapToGlobal(QPoint(std::clamp(caret.left(), inside.left(), inside.right()),
+                                        std::clamp(caret.center().y(), inside.top(), inside.bottom())));
+  }
+  menu.exec(at);
 }
 
 void log_view::focusInEvent(QFocusEvent* event) {
@@ -781,7 +925,7 @@ void log_view::timerEvent(QTimerEvent* event) {
     caret_on_ = !caret_on_;
     viewport()->update(character_rect(caret_));
   } else if (event->timerId() == drag_scroll_.timerId()) {
-    move_caret(offset_at(mouse_point_), true);
+    select_with_mouse(mouse_point_);
   } else if (event->timerId() == triple_click_wait_.timerId()) {
     triple_click_wait_.stop();
   } else {

@@ -143,6 +143,15 @@ class log_view : public QAbstractScrollArea {
   void caret_changed(int old_anchor, int old_caret, bool scroll_to_caret);
   void offer_primary_selection() const;
   std::pair<int, int> word_around(int offset) const;
+  // Moves the selection's ends where the mouse, held down at the point in the viewport, takes
+  // them: by characters, or by whole words or lines after a double- or triple-click.
+  void select_with_mouse(QPoint point);
+  void select_by_words_to(int offset, qreal x);
+  void select_by_lines_to(int offset);
+  // Sets the selection without offering it to other programs, which waits for the release.
+  void set_selection(int anchor, int caret);
+  // Drags the selected text away, for a drop in another program.
+  void drag_selection();
   void restart_caret_blink();
 
   log_text text_;
@@ -167,6 +176,14 @@ class log_view : public QAbstractScrollArea {
   // A third click there, before the timer runs out, selects the whole line.
   QBasicTimer triple_click_wait_;
   QPoint triple_click_point_;
+  // After a double- or triple-click, the mouse selects by whole words or lines, never leaving
+  // out the one clicked, until the next click without Shift.
+  enum class mouse_unit { character, word, line };
+  mouse_unit mouse_unit_ = mouse_unit::character;
+  std::pair<int, int> clicked_unit_;
+  // A press inside the selection, where moving the mouse on drags the selected text.
+  bool drag_may_start_ = false;
+  QPoint press_point_;
   // The part of a wheel notch turned with Ctrl held and not yet acted on.
   int wheel_zoom_ = 0;
 };
