@@ -20,7 +20,7 @@ Tmain_form::Tmain_form(std::size_t log_capacity)
       Move_Button(new push_button("Mo&ve", this)),
       Shoot_Button(new push_button("&Shoot", this)),
       Quit_Button(new push_button("&Quit", this)),
-      RichEdit1(new log_view(this)),
+      RichEdit1(new log_view(fixed_pitch_font(small_font_pixels), this)),
       log_(*RichEdit1, log_capacity) {
   setWindowTitle(application_title);
   place_form(*this, {86, 104}, {638, 403});
@@ -32,7 +32,6 @@ Tmain_form::Tmain_form(std::size_t log_capacity)
   place_control(*Quit_Button, "Quit_Button", {408, 336, 75, 25});
   place_control(*RichEdit1, "RichEdit1", {16, 16, 593, 305});
 
-  RichEdit1->setFont(fixed_pitch_font(small_font_pixels));
   // The log has no caption on screen; a screen reader needs one to tell it from the buttons.
   RichEdit1->setAccessibleName("Game log");
   RichEdit1->setAccessibleDescription("What the game has told you, the newest line last");

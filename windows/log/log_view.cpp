@@ -42,7 +42,13 @@ bool is_blank(QStringView text) {
 
 }  // namespace
 
-log_view::log_view(QWidget* parent) : QAbstractScrollArea(parent) {
+log_view::log_view(QWidget* parent) : log_view(parent, nullptr) {}
+
+log_view::log_view(const QFont& font, QWidget* parent) : log_view(parent, &font) {}
+
+log_view::log_view(QWidget* parent, const QFont* letters) : QAbstractScrollArea(parent) {
+  // Rewraps an empty log: nothing to measure yet but the letters themselves.
+  if (letters != nullptr) setFont(*letters);
   install_log_view_accessibility();
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);

@@ -28,6 +28,9 @@ class log_view : public QAbstractScrollArea {
 
  public:
   explicit log_view(QWidget* parent = nullptr);
+  // A pane in letters of its own from the first, so that it never measures the default
+  // ones: a start-up saves loading a font it would not show.
+  explicit log_view(const QFont& font, QWidget* parent = nullptr);
 
   // Adds a line at the end, out of sight until show_new_lines. Costs the same however
   // many lines the log holds.
@@ -97,6 +100,8 @@ class log_view : public QAbstractScrollArea {
   void timerEvent(QTimerEvent* event) override;
 
  private:
+  log_view(QWidget* parent, const QFont* letters);
+
   enum class motion {
     next_character, previous_character, next_word, previous_word, next_row, previous_row,
     row_start, row_end, log_start, log_end
