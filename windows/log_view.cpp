@@ -56,14 +56,25 @@ void log_view::show_new_lines() {
     rows_ += rows_for(line_text(index));
   }
   update_scroll_bar();
-  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-  viewport()->update();
   if (QAccessible::isActive()) {
     // A log that had lines gains a line end before the new ones.
     const int from = first_new == 0 ? 0 : inserted_at;
     QAccessibleTextInsertEvent inserted(this, from, text(from, character_count()));
     QAccessible::updateAccessibility(&inserted);
   }
+  // A player who comes into the log hears the news first, and reads on with Down; one who
+  // is reading in it keeps their place, also while a command they gave from the log has a
+  // dialog up, or has just closed one and the window has not taken the keyboard back yet.
+  if (window()->focusWidget() != this) {
+    const int old_anchor = anchor_;
+    const int old_caret = caret_;
+    anchor_ = caret_ = line_start(first_new);
+    caret_x_ = -1;
+    caret_moved(old_anchor, old_caret);
+  }
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  viewport()->update();
+  emit lines_shown(first_new, lines - first_new);
 }
 
 void log_view::clear() {

@@ -36,6 +36,9 @@ class log_view : public QAbstractScrollArea {
   // many lines the log holds.
   void append_line(const QString& line);
   // Brings the lines added since the last call into the log and the newest into view.
+  // Unless the player is in the log (it is its window's focus widget), its caret goes to
+  // the start of the first of them, so that going into the log starts at the news; then
+  // lines_shown tells of them.
   void show_new_lines();
   // Empties the log, the lines not yet shown with it.
   void clear();
@@ -70,6 +73,10 @@ class log_view : public QAbstractScrollArea {
   std::pair<int, int> line_around(int offset) const;
   // Scrolls the least that brings the offset into view.
   void scroll_to_offset(int offset);
+
+ signals:
+  // The lines from `first_line` on, `count` of them, have just come into the log.
+  void lines_shown(int first_line, int count);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

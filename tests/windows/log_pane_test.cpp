@@ -281,4 +281,42 @@ TEST_F(log_pane, clearing_drops_the_lines_not_yet_shown_and_starts_the_log_afres
   EXPECT_EQ(log_lines(form), afresh);
 }
 
+// Where a log line starts, counting each line end as one.
+int offset_of_line(const QStringList& lines, int index) {
+  int offset = 0;
+  for (int before = 0; before < index; ++before) offset += static_cast<int>(lines[before].size()) + 1;
+  return offset;
+}
+
+modal_script::step move_to_room_2 = [](QWidget& dialog) {
+  QTest::keyClicks(&control<QLineEdit>(dialog, "Edit1"), "2");
+  click(control<QPushButton>(dialog, "Okay_button"));
+};
+
+TEST_F(log_pane, a_player_who_comes_into_the_log_after_a_command_starts_at_its_news) {
+  Tmain_form& form = open_main_form();
+  const auto& log = control<log_view>(form, "RichEdit1");
+  modal_script player{move_to_room_2};
+  click(control<QPushButton>(form, "Move_Button"));
+  ASSERT_TRUE(player.used_up());
+  const int news = offset_of_line(log_lines(form), static_cast<int>(start_up_lines().size()));
+  EXPECT_EQ(log.caret(), news);
+  EXPECT_EQ(log.anchor(), news);
+  EXPECT_TRUE(newest_line_in_view(form));
+}
+
+TEST_F(log_pane, a_player_reading_in_the_log_keeps_their_place_through_a_command_and_its_dialog) {
+  Tmain_form& form = open_main_form();
+  auto& log = control<log_view>(form, "RichEdit1");
+  log.setFocus();
+  log.select(2, 9);
+  modal_script player{move_to_room_2};
+  press_alt(form, Qt::Key_V);
+  ASSERT_TRUE(eventually([&] { return player.used_up(); }));
+  EXPECT_EQ(log_lines(form), start_up_lines() + report_in_room_2());
+  EXPECT_EQ(log.anchor(), 2);
+  EXPECT_EQ(log.caret(), 9);
+  EXPECT_TRUE(newest_line_in_view(form));
+}
+
 }  // namespace

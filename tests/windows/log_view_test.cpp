@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -149,6 +150,42 @@ TEST_F(log_view_test, the_newest_line_comes_into_view_even_when_the_player_scrol
   view.verticalScrollBar()->setValue(3);
   view.show_new_lines();
   EXPECT_EQ(view.verticalScrollBar()->value(), 3);
+}
+
+TEST_F(log_view_test, tells_which_lines_each_showing_brought_and_nothing_when_none_came) {
+  QSignalSpy shown(&view, &log_view::lines_shown);
+  write({"", "Let the Hunt begin..."});
+  write({"You are in room 1"});
+  view.show_new_lines();
+  view.append_line("not yet shown");
+  view.clear();
+  write({"afresh", "again"});
+  ASSERT_EQ(shown.count(), 3);
+  EXPECT_EQ(shown[0], QVariantList({0, 2}));
+  EXPECT_EQ(shown[1], QVariantList({2, 1}));
+  EXPECT_EQ(shown[2], QVariantList({0, 2}));
+}
+
+TEST_F(log_view_test, outside_the_log_the_caret_goes_to_the_news_and_the_newest_line_stays_in_view) {
+  QStringList lines;
+  for (int line = 1; line <= 200; ++line) lines << "Line " + QString::number(line);
+  write(lines);
+  view.select(3, 12);
+  view.clearFocus();
+  ASSERT_NE(view.window()->focusWidget(), &view);
+  write({"", "News 1", "News 2"});
+  EXPECT_EQ(view.anchor(), offset_of_line(200)) << "no selection left";
+  EXPECT_EQ(view.caret(), offset_of_line(200)) << "at the start of the first new line";
+  EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+}
+
+TEST_F(log_view_test, in_the_log_the_caret_and_selection_stay_where_the_player_put_them) {
+  write(three_lines);
+  view.select(3, 12);
+  ASSERT_EQ(view.window()->focusWidget(), &view);
+  write({"", "News"});
+  EXPECT_EQ(view.anchor(), 3);
+  EXPECT_EQ(view.caret(), 12);
 }
 
 struct key_case {
