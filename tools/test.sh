@@ -8,12 +8,13 @@ cd "$(dirname "$0")/.."
 source tools/install_missing.sh
 source tools/configure_build.sh
 
-# What the tests need beyond the build: GoogleTest, Google Benchmark, and clang with its
+# What the tests need beyond the build: GoogleTest, Google Benchmark, Qt's private headers
+# (the window tests turn accessibility on headless through them), and clang with its
 # sanitizer and fuzzer runtimes; for the desktop tests, a virtual X desktop with a window
 # manager, the tools that drive and look at its windows, fontconfig's fc-match, a session
 # bus with the accessibility bus, and Debian's Python with its accessibility client; and
 # the checkers the package must satisfy.
-test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+test_packages=(libgtest-dev libbenchmark-dev qt6-base-private-dev clang libclang-rt-14-dev
                python3 xvfb openbox xdotool xclip x11-utils wmctrl fontconfig
                dbus-daemon at-spi2-core python3-pyatspi
                file lintian desktop-file-utils appstream man-db groff-base)
