@@ -141,7 +141,8 @@ TEST(accessible_map_window, names_the_picture_and_tells_its_rooms_and_passages_i
   Tmap_form map_form;
   map_form.show();
   expect_accessible(map_form, "Map to the Caverns.",
-                    {{"Image1", QAccessible::Graphic, "Map of the caverns", map_in_words()}});
+                    {{"Image1", QAccessible::Graphic, "Map of the caverns", map_in_words()},
+                     {"Rooms_text", QAccessible::EditableText, "Rooms and passages", ""}});
   EXPECT_TRUE(map_in_words().startsWith("Room 1: passages to 2, 5 and 8. Room 2: passages to 1, 3 and 10."));
 }
 
