@@ -96,6 +96,32 @@ TEST(accessible_dialogs, move_dialog_names_its_box_by_the_question_and_tells_whe
                      {"Cancel", QAccessible::Button, "Cancel", ""}});
 }
 
+// The labels a screen reader takes the control's name from, before the control's own.
+QStringList labels_of(const QWidget& form, const char* control_name) {
+  QAccessibleInterface* control =
+      QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(control_name));
+  QStringList labels;
+  if (control == nullptr) return {"(no such control)"};
+  for (const auto& [label, relation] : control->relations(QAccessible::Label)) {
+    labels << label->text(QAccessible::Name);
+  }
+  return labels;
+}
+
+TEST(accessible_dialogs, move_dialog_box_is_labelled_by_the_question) {
+  Tmove_form move_form(7);
+  move_form.show();
+  EXPECT_EQ(labels_of(move_form, "Edit1"), QStringList{"Enter the room # to move to ?"});
+}
+
+TEST(accessible_dialogs, arrow_dialog_boxes_are_labelled_by_nothing_that_would_hide_their_own_names) {
+  Tarrow_form arrow_form(7);
+  arrow_form.show();
+  for (const char* box : {"Room1", "Room2", "Room3"}) {
+    EXPECT_EQ(labels_of(arrow_form, box), QStringList()) << box;
+  }
+}
+
 TEST(accessible_dialogs, arrow_dialog_names_its_boxes_as_the_rooms_of_the_path) {
   Tarrow_form arrow_form(7);
   arrow_form.show();
