@@ -12,11 +12,13 @@ source tools/configure_build.sh
 # (the window tests turn accessibility on headless through them), and clang with its
 # sanitizer and fuzzer runtimes; for the desktop tests, a virtual X desktop with a window
 # manager, the tools that drive and look at its windows, fontconfig's fc-match, a session
-# bus with the accessibility bus, and Debian's Python with its accessibility client; and
-# the checkers the package must satisfy.
+# bus with the accessibility bus, Debian's Python with its accessibility client, and the
+# screen reader Orca speaking through speech-dispatcher to ALSA's null device; and the
+# checkers the package must satisfy.
 test_packages=(libgtest-dev libbenchmark-dev qt6-base-private-dev clang libclang-rt-14-dev
                python3 xvfb openbox xdotool xclip x11-utils wmctrl fontconfig
                dbus-daemon at-spi2-core python3-pyatspi
+               orca speech-dispatcher speech-dispatcher-espeak-ng alsa-utils
                file lintian desktop-file-utils appstream man-db groff-base)
 install_missing "${build_packages[@]}" "${test_packages[@]}"
 
