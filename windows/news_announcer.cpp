@@ -15,18 +15,40 @@ namespace {
 // Screen readers pass over a text much longer than this (Orca over a thousand characters),
 // and nobody wants the whole instructions read out after each press of Instructions.
 constexpr qsizetype longest_spoken_instructions = 1000;
+// More news than anyone would listen to at once: only its number of lines is told. The game
+// writes nothing like it in a turn; and a window that never becomes active, or a player who
+// stays away, does not make the news waiting for them grow for ever.
+constexpr qsizetype most_news_heard_at_once = 10'000;
 
-QString spoken_lines(const QStringList& lines) {
-  QStringList said;
-  for (const QString& line : lines) {
-    if (!line.trimmed().isEmpty()) said << line;
-  }
-  return said.join(u'\n');
+bool says_something(const QString& line) {
+  return std::any_of(line.begin(), line.end(), [](QChar c) { return !c.isSpace(); });
 }
 
-QString instructions_are_in_the_log(qsizetype lines) {
-  return lines == 1 ? QStringLiteral("The instructions are in the log, 1 line.")
-                    : QStringLiteral("The instructions are in the log, %1 lines.").arg(lines);
+// Gathers the lines that say something, each on a line of its own, until they come to more
+// than the longest text wanted.
+class spoken_text {
+ public:
+  explicit spoken_text(qsizetype longest) : longest_(longest) {}
+
+  // Returns false once the text has become too long: there is no need to read on.
+  bool add(const QString& line) {
+    if (too_long()) return false;
+    if (!says_something(line)) return true;
+    size_ += (lines_.isEmpty() ? 0 : 1) + line.size();
+    lines_ << line;
+    return !too_long();
+  }
+  bool too_long() const { return size_ > longest_; }
+  QString text() const { return lines_.join(u'\n'); }
+
+ private:
+  const qsizetype longest_;
+  qsizetype size_ = 0;
+  QStringList lines_;
+};
+
+QString in_the_log(const QString& what, int lines) {
+  return lines == 1 ? what.arg(QStringLiteral("1 line")) : what.arg(QString::number(lines) + " lines");
 }
 
 bool player_is_here() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
@@ -108,18 +130,41 @@ void news_announcer::take_news(int first_line, int count) {
       std::min<std::size_t>(static_cast<std::size_t>(count), printed - instruction_lines_announced_));
   instruction_lines_announced_ = printed;
 
-  QStringList lines;
-  for (int index = first_line; index < first_line + count; ++index) lines << log_.line(index);
-  const QString message = news_message(lines, new_instructions);
+  const QString message =
+      news_message(count, new_instructions, [&](int index) { return log_.line(first_line + index); });
   if (message.isEmpty()) return;
+  // Nothing waits while the player is here: it was told as they came back.
+  if (player_is_here()) {
+    announce(message);
+  } else {
+    keep_for_the_player(message, count);
+  }
+}
+
+void news_announcer::keep_for_the_player(const QString& message, int lines) {
+  lines_while_away_ += lines;
+  if (too_much_while_away_) return;
   waiting_news_ << message;
-  if (player_is_here()) announce_waiting_news();
+  waiting_size_ += message.size() + 1;
+  if (waiting_size_ > most_news_heard_at_once) {
+    too_much_while_away_ = true;
+    waiting_news_.clear();
+  }
 }
 
 void news_announcer::announce_waiting_news() {
-  if (waiting_news_.isEmpty()) return;
-  const QString message = waiting_news_.join(u'\n');
+  if (waiting_news_.isEmpty() && !too_much_while_away_) return;
+  const QString message = too_much_while_away_
+                              ? in_the_log(QStringLiteral("%1 came into the log."), lines_while_away_)
+                              : waiting_news_.join(u'\n');
   waiting_news_.clear();
+  waiting_size_ = 0;
+  lines_while_away_ = 0;
+  too_much_while_away_ = false;
+  announce(message);
+}
+
+void news_announcer::announce(const QString& message) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
   // The news of a turn answers what the player just did, so it goes before whatever the
   // screen reader was still saying about it.
@@ -131,11 +176,15 @@ void news_announcer::announce_waiting_news() {
 #endif
 }
 
-QString news_message(const QStringList& lines, int instruction_lines) {
-  const QStringList instructions = lines.mid(0, instruction_lines);
-  QString instructions_said = spoken_lines(instructions);
-  if (instructions_said.size() > longest_spoken_instructions) {
-    instructions_said = instructions_are_in_the_log(instructions.size());
+QString news_message(int count, int instruction_lines, const std::function<QString(int)>& line) {
+  spoken_text instructions(longest_spoken_instructions);
+  for (int index = 0; index < instruction_lines && instructions.add(line(index)); ++index) {
   }
-  return spoken_lines({instructions_said, spoken_lines(lines.mid(instruction_lines))});
+  spoken_text news(most_news_heard_at_once);
+  news.add(instructions.too_long()
+               ? in_the_log(QStringLiteral("The instructions are in the log, %1."), instruction_lines)
+               : instructions.text());
+  for (int index = instruction_lines; index < count && news.add(line(index)); ++index) {
+  }
+  return news.too_long() ? in_the_log(QStringLiteral("%1 came into the log."), count) : news.text();
 }

@@ -32,21 +32,28 @@ class news_announcer : public QObject {
 
  private:
   void take_news(int first_line, int count);
+  void keep_for_the_player(const QString& message, int lines);
   void announce_waiting_news();
+  void announce(const QString& message);
 
   log_view& log_;
   std::function<std::size_t()> instruction_lines_printed_;
   std::size_t instruction_lines_announced_ = 0;
-  // What has been shown while the player was elsewhere.
+  // What has been shown while the player was elsewhere, and how many lines came; beyond
+  // what anyone would listen to, only the number of lines.
   QStringList waiting_news_;
+  qsizetype waiting_size_ = 0;
+  int lines_while_away_ = 0;
+  bool too_much_while_away_ = false;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
   // The object screen readers are shown the news in.
   QPointer<news_notice> notice_;
 #endif
 };
 
-// What the player hears for `lines`, of which the first `instruction_lines` are the
-// instructions: every line that says something, in order, each on a line of its own; but
-// instructions too long to hear at once are only said to be in the log, with their number
-// of lines. Empty when nothing is to be said.
-QString news_message(const QStringList& lines, int instruction_lines);
+// What the player hears for `count` lines, read by `line` from 0 on, of which the first
+// `instruction_lines` are the instructions: every line that says something, in order, each
+// on a line of its own; but instructions too long to hear whole are only said to be in the
+// log, with their number of lines, and more news than anyone would listen to is only told
+// by its number of lines. Empty when nothing is to be said. Reads no more lines than it needs.
+QString news_message(int count, int instruction_lines, const std::function<QString(int)>& line);

@@ -23,8 +23,11 @@ struct message_case {
 
 class news_message_for : public ::testing::TestWithParam<message_case> {};
 
-TEST_P(news_message_for, says_each_line_that_says_something_and_long_instructions_in_a_sentence) {
-  EXPECT_EQ(news_message(GetParam().lines, GetParam().instruction_lines), GetParam().message);
+TEST_P(news_message_for, says_each_line_that_says_something_and_what_is_too_long_by_its_lines) {
+  const QStringList& lines = GetParam().lines;
+  EXPECT_EQ(news_message(static_cast<int>(lines.size()), GetParam().instruction_lines,
+                         [&](int index) { return lines.at(index); }),
+            GetParam().message);
 }
 
 // Instructions of `lines` lines of `width` characters each.
@@ -43,11 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{"a_report", report, 0, report_heard},
         message_case{"short_instructions_in_full", {"Hunt well.", "", "Good luck!", "", "Let the Hunt begin..."},
                      3, "Hunt well.\nGood luck!\nLet the Hunt begin..."},
-        // Ten lines of 99 characters and their nine line ends: just short enough.
-        message_case{"instructions_of_a_thousand_characters_in_full", instructions(10, 99), 10,
-                     instructions(10, 99).join('\n')},
-        message_case{"instructions_a_character_longer", instructions(10, 99) + QStringList{"i"}, 11,
-                     "The instructions are in the log, 11 lines."},
+        // Ten lines and their nine line ends: a thousand characters, just short enough.
+        message_case{"instructions_of_a_thousand_characters_in_full",
+                     instructions(9, 99) + QStringList{QString(100, 'i')}, 10,
+                     (instructions(9, 99) + QStringList{QString(100, 'i')}).join('\n')},
+        message_case{"instructions_a_character_longer", instructions(9, 99) + QStringList{QString(101, 'i')},
+                     10, "The instructions are in the log, 10 lines."},
         message_case{"long_instructions_and_the_report_after_them", instructions(40, 30) + report, 40,
                      "The instructions are in the log, 40 lines.\n" + report_heard},
         message_case{"long_instructions_count_their_empty_lines",
@@ -56,7 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{"one_long_line_of_instructions", {QString(1001, 'i')}, 1,
                      "The instructions are in the log, 1 line."},
         message_case{"a_long_text_that_is_not_instructions_in_full", instructions(40, 30), 0,
-                     instructions(40, 30).join('\n')}),
+                     instructions(40, 30).join('\n')},
+        // Ten thousand characters are more than anyone would listen to at once.
+        message_case{"ten_thousand_characters_of_news_in_full", instructions(100, 99) + QStringList{""}, 0,
+                     instructions(100, 99).join('\n')},
+        message_case{"more_news_than_anyone_would_listen_to", instructions(100, 99) + QStringList{"i"}, 0,
+                     "101 lines came into the log."},
+        message_case{"long_instructions_and_more_news_than_anyone_would_listen_to",
+                     instructions(40, 30) + instructions(200, 60), 40, "240 lines came into the log."}),
     [](const auto& info) { return info.param.what; });
 
 // Listens as a screen reader does: Qt's accessibility turned on, as it is when a screen
@@ -189,6 +200,21 @@ TEST_F(news_for_screen_readers, news_waits_while_the_player_is_in_another_applic
   EXPECT_EQ(heard.messages.size(), 1) << "heard while elsewhere";
   set_player_in_the_game(true);
   EXPECT_EQ(heard.messages, QStringList({start_up_heard(), "Hunt well.\nGood luck!\n" + report_heard}));
+}
+
+TEST_F(news_for_screen_readers, more_news_than_anyone_would_listen_to_while_away_is_told_by_its_number_of_lines) {
+  Tmain_form& form = open_main_form();
+  ASSERT_TRUE(eventually([&] { return heard.messages.size() == 1; }));
+  set_player_in_the_game(false);
+  // Thirty commands of ten lines each, together more than anyone would listen to.
+  for (int command = 0; command < 30; ++command) {
+    form.run_command([&] {
+      for (int line = 0; line < 10; ++line) form.append_line(std::string(40, 'x'));
+    });
+  }
+  form.run_command([&] { form.append_line("The last line"); });
+  set_player_in_the_game(true);
+  EXPECT_EQ(heard.messages, QStringList({start_up_heard(), "301 lines came into the log."}));
 }
 
 }  // namespace
