@@ -47,7 +47,7 @@ class spoken_text {
   QStringList lines_;
 };
 
-QString in_the_log(const QString& what, int lines) {
+QString with_line_count(const QString& what, int lines) {
   return lines == 1 ? what.arg(QStringLiteral("1 line")) : what.arg(QString::number(lines) + " lines");
 }
 
@@ -155,7 +155,7 @@ void news_announcer::keep_for_the_player(const QString& message, int lines) {
 void news_announcer::announce_waiting_news() {
   if (waiting_news_.isEmpty() && !too_much_while_away_) return;
   const QString message = too_much_while_away_
-                              ? in_the_log(QStringLiteral("%1 came into the log."), lines_while_away_)
+                              ? with_line_count(QStringLiteral("%1 came into the log."), lines_while_away_)
                               : waiting_news_.join(u'\n');
   waiting_news_.clear();
   waiting_size_ = 0;
@@ -182,9 +182,9 @@ QString news_message(int count, int instruction_lines, const std::function<QStri
   }
   spoken_text news(most_news_heard_at_once);
   news.add(instructions.too_long()
-               ? in_the_log(QStringLiteral("The instructions are in the log, %1."), instruction_lines)
+               ? with_line_count(QStringLiteral("The instructions are in the log, %1."), instruction_lines)
                : instructions.text());
   for (int index = instruction_lines; index < count && news.add(line(index)); ++index) {
   }
-  return news.too_long() ? in_the_log(QStringLiteral("%1 came into the log."), count) : news.text();
+  return news.too_long() ? with_line_count(QStringLiteral("%1 came into the log."), count) : news.text();
 }
