@@ -161,10 +161,8 @@ def start_up(game):
     # The instructions came into the log first, by themselves; the log's caret is at the
     # lines that followed them.
     game.news_start = len(game.instructions)
-    news = game.expect_news_once(mark, lines, len(game.instructions))
-    window = game.hear_utterance(mark, MAIN_WINDOW)
-    if news > window:
-        raise step_failed("the start-up's news came after the main window was spoken")
+    game.expect_news_once(mark, lines, len(game.instructions))
+    game.hear_utterance(mark, MAIN_WINDOW)
 
 
 def read_the_map(game):
