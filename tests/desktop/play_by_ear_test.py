@@ -108,6 +108,14 @@ class game_by_ear:
             return next((at for at, utterance in enumerate(said) if utterance.rstrip(".") == spoken), None)
         return index(self.hear(mark, what or f'"{spoken}"', lambda said: index(said) is not None, timeout))
 
+    def hear_start(self, mark, start, timeout=30.0):
+        """Waits for an utterance that starts with `start`, such as a control's name before
+        its role, whose words are the screen reader's own; returns its index since `mark`."""
+        def index(said):
+            return next((at for at, utterance in enumerate(said) if utterance.startswith(start)), None)
+        return index(self.hear(mark, f'something starting "{start}"', lambda said: index(said) is not None,
+                               timeout))
+
     def news_heard(self, lines, instructions=0):
         """What the announcement of these log lines sounds like: the lines that say
         something, the first `instructions` of them the instructions, which are only said
@@ -197,8 +205,7 @@ def mistype_a_room(game):
               lambda said: any("Illegal room #. Try again." in utterance for utterance in said))
     mark = game.step("Return: the message dismissed, asked again")
     game.keys("Return")
-    game.hear(mark, "the move dialog again",
-              lambda said: any(utterance.startswith("Move ??? dialog") for utterance in said))
+    game.hear_start(mark, "Move ???")
 
 
 def move(game):
@@ -224,10 +231,7 @@ def after_command(game, mark, lines_before):
     news = game.expect_news_once(mark, new_lines)
     if outcome == "report":
         return False
-    dialog = game.hear(mark, "the Game Over dialog",
-                       lambda said: any(utterance.startswith("Game Over") for utterance in said))
-    spoken_dialog = next(index for index, utterance in enumerate(dialog) if utterance.startswith("Game Over"))
-    if news > spoken_dialog:
+    if news > game.hear_start(mark, "Game Over"):
         raise step_failed("how the game ended was heard after the Game Over dialog")
     return True
 
@@ -236,7 +240,7 @@ def replay(game):
     lines_before = len(game.log_lines())
     mark = game.step("Game Over: Tab to OK, Space: replay the same game")
     game.keys("Tab")
-    game.hear_utterance(mark, "OK push button")
+    game.hear_start(mark, "OK")
     game.keys("space")
     game.wait_for_window_gone("Game Over")
     bus.wait_until(lambda: turn_reports("\n".join(game.log_lines()[lines_before:]) + "\n"),
@@ -251,7 +255,7 @@ def into_the_log(game):
     mark = game.step("Tab to the log, which starts at the news")
     # From the Map button, the log is the sixth stop.
     game.keys("Tab", "Tab", "Tab", "Tab", "Tab")
-    game.hear(mark, "the log", lambda said: any(u.startswith("Game log") for u in said))
+    game.hear_start(mark, "Game log")
     if lines[news].strip():
         game.hear_utterance(mark, lines[news])
     mark = game.step("Down in the log")
@@ -280,7 +284,7 @@ def instructions_from_the_log(game):
 def back_to_the_buttons(game):
     mark = game.step("Shift+Tab, back to the buttons")
     game.keys("shift+Tab")
-    game.hear_utterance(mark, "Quit push button")
+    game.hear_start(mark, "Quit")
 
 
 def shoot_yourself(game):
@@ -293,12 +297,10 @@ def shoot_yourself(game):
     game.wait_for_window("Arrow's Path ???")
     rules = game.log_lines()[lines_before:]
     news = game.expect_news_once(mark, rules)
-    said = game.hear(mark, "the first box by its own name",
-                     lambda said: any(u.startswith("First room of the arrow's path") for u in said))
-    dialog = next(index for index, utterance in enumerate(said) if utterance.startswith("Arrow's Path ???"))
-    if news > dialog:
+    game.hear_start(mark, "First room of the arrow's path")
+    if news > game.hear_start(mark, "Arrow's Path ???"):
         raise step_failed("the Shoot rules were heard after the dialog")
-    if any(u.startswith("Enter the rooms for the arrow's path: text") for u in said):
+    if any(said.startswith("Enter the rooms for the arrow's path:") for said in game.orca.since(mark)):
         raise step_failed("the first box was named by the question")
 
     lines_before = len(game.log_lines())
@@ -316,7 +318,7 @@ def quit_to_exit(game):
     mark = game.step("Alt+Q, Tab to OK, Space: exit")
     game.keys("alt+q")
     game.wait_for_window("Select Quit option")
-    game.hear_utterance(mark, "Exit the Program", "the selected option")
+    game.hear_start(mark, "Exit the Program")
     game.keys("Tab", "space")
     status = game.process.wait(timeout=30)
     if status != 0:
