@@ -15,7 +15,8 @@ source tools/configure_build.sh
 # bus with the accessibility bus, Debian's Python with its accessibility client, and the
 # screen reader Orca speaking through speech-dispatcher to ALSA's null device; and the
 # checkers the package must satisfy.
-test_packages=(libgtest-dev libbenchmark-dev qt6-base-private-dev clang libclang-rt-14-dev
+test_packages=(libgtest-dev libbenchmark-dev qt6-base-private-dev libxcb-damage0-dev
+               clang libclang-rt-14-dev
                python3 xvfb openbox xdotool xclip x11-utils wmctrl fontconfig
                dbus-daemon at-spi2-core python3-pyatspi
                orca speech-dispatcher speech-dispatcher-espeak-ng alsa-utils

@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "application_title.h"
 #include "main_unit.h"
@@ -24,11 +26,20 @@ bool display_available() {
          variable_set("WAYLAND_DISPLAY");
 }
 
-// The application icon at every size drawn, for the window frames and task switchers.
+// The application icon for the window frames, task bars and task switchers, at the sizes
+// built into the program (those they draw). On X11 every size of a window's icon is
+// decoded and sent with the window before it appears, so the larger sizes, which menus and
+// launchers draw, are left to the installed icons that the desktop entry names.
 QIcon application_icon() {
   QIcon icon;
   QDirIterator sizes(":/application_icon", QDir::Files, QDirIterator::Subdirectories);
-  while (sizes.hasNext()) icon.addFile(sizes.next());
+  while (sizes.hasNext()) {
+    // Read as the PNG it is: with format detection on, the reader would first load every
+    // image format plugin installed, to ask each whether it reads PNG.
+    QImageReader reader(sizes.next(), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImageReader(&reader));
+  }
   return icon;
 }
 
@@ -36,9 +47,12 @@ QIcon application_icon() {
 
 int main(int argc, char** argv) {
   if (!display_available()) {
-    std::cerr << "Hunt the Gronax is a desktop game and needs a display to open its window,\n"
-                 "but neither DISPLAY nor WAYLAND_DISPLAY is set. Start it from a desktop\n"
-                 "session, or on a virtual X display as README.md describes under \"Play\".\n";
+    // Through stdio rather than iostreams, whose set-up would cost every start some
+    // memory for this one message.
+    std::fputs("Hunt the Gronax is a desktop game and needs a display to open its window,\n"
+               "but neither DISPLAY nor WAYLAND_DISPLAY is set. Start it from a desktop\n"
+               "session, or on a virtual X display as README.md describes under \"Play\".\n",
+               stderr);
     return EXIT_FAILURE;
   }
   QApplication application(argc, argv);

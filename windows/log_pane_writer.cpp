@@ -1,23 +1,42 @@
-// The log pane's writer: keeps the log within its capacity and shows its lines in batches.
+// The log pane's writer: keeps the log within its capacity, and shows the lines written
+// whenever the player could look at the log.
 #include "log_pane_writer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include "game_failure.h"
 #include "log_view.h"
 
 log_pane_writer::log_pane_writer(log_view& pane, std::size_t capacity)
-    : pane_(pane), capacity_(capacity) {}
+    : pane_(pane), capacity_(capacity) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
 
 void log_pane_writer::append_line(const QString& line) {
-  // The line and its line end.
+  // The line and its line end, against what the log holds, shown or not.
   const auto needed = static_cast<std::size_t>(line.size()) + 1;
-  if (needed > capacity_ - size_) throw game_failure("RichEdit line insertion error");
+  const auto held = static_cast<std::size_t>(pane_.document().size());
+  if (full_ || needed > capacity_ - held) {
+    full_ = true;
+    throw game_failure("RichEdit line insertion error");
+  }
   pane_.append_line(line);
-  size_ += needed;
 }
 
 void log_pane_writer::clear() {
   pane_.clear();
-  size_ = 0;
+  full_ = false;
 }
 
-void log_pane_writer::flush() { pane_.show_new_lines(); }
+void log_pane_writer::show_news() { pane_.show_new_lines(); }
+
+bool log_pane_writer::eventFilter(QObject* watched, QEvent* event) {
+  // A window is sent its show event before it appears on the screen.
+  if (event->type() == QEvent::Show && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->isWindow()) {
+    show_news();
+  }
+  return false;
+}

@@ -24,7 +24,6 @@ Tmain_form::Tmain_form(std::size_t log_capacity)
       RichEdit1(new log_view(this)),
       log_(*RichEdit1, log_capacity) {
   setWindowTitle(application_title);
-  give_form_look(*this);
   place_form(*this, {86, 104}, {638, 403});
 
   place_control(*Map_button, "Map_button", {24, 336, 75, 25});
@@ -62,10 +61,7 @@ void Tmain_form::FormCreate() {
 }
 
 void Tmain_form::Map_buttonClick() {
-  run_command([this] {
-    log_.flush();
-    show_map();
-  });
+  run_command([] { show_map(); });
 }
 
 void Tmain_form::Instructions_buttonClick() {
@@ -88,11 +84,9 @@ void Tmain_form::run_command(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& failure) {
-    // The lines written before the failure are in the log behind its report.
-    log_.flush();
     show_error_report(failure.what());
   }
-  log_.flush();
+  log_.show_news();
   if (close_when_command_returns_) close();
 }
 
@@ -100,30 +94,19 @@ void Tmain_form::append_line(const std::string& text) { log_.append_line(display
 
 void Tmain_form::clear_log() { log_.clear(); }
 
-void Tmain_form::show_main_window() {
-  log_.flush();
-  show();
-}
+void Tmain_form::show_main_window() { show(); }
 
-void Tmain_form::show_message(const std::string& text) {
-  log_.flush();
-  show_game_message(text);
-}
+void Tmain_form::show_message(const std::string& text) { show_game_message(text); }
 
 std::optional<std::string> Tmain_form::ask_move(room_number player_room) {
-  log_.flush();
   return ask_move_dialog(player_room);
 }
 
 std::optional<arrow_path_texts> Tmain_form::ask_arrow_path(room_number player_room) {
-  log_.flush();
   return ask_arrow_path_dialog(player_room);
 }
 
-end_choice Tmain_form::ask_end_choice(choice_mode mode) {
-  log_.flush();
-  return ask_end_choice_dialog(mode);
-}
+end_choice Tmain_form::ask_end_choice(choice_mode mode) { return ask_end_choice_dialog(mode); }
 
 void Tmain_form::close_main_window() {
   // Closing now would end the program in the middle of the command, which may still

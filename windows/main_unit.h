@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "controller.h"
+#include "form_look.h"
 #include "game_view.h"
 #include "log_pane_writer.h"
 #include "log_view.h"
@@ -16,7 +17,7 @@
 // thousand), yet small enough that the log pane stays quick and small when full.
 inline constexpr std::size_t default_log_capacity = 4'000'000;
 
-class Tmain_form : public QWidget, public game_view {
+class Tmain_form : public form_with_look, public game_view {
   Q_OBJECT
 
  public:
@@ -33,9 +34,8 @@ class Tmain_form : public QWidget, public game_view {
   void run_command(const std::function<void()>& command);
 
   // Fails with "RichEdit line insertion error" once the line no longer fits in the log.
-  // The lines reach the log pane in batches: everything that lets the player look at the
-  // log (the window itself, a message box, a dialog, the map, the error report, the end
-  // of a command) first writes the lines gathered so far.
+  // The lines come into the log in batches: before any window is shown (this one, a
+  // message box, a dialog, the map, the error report), and at the end of a command.
   void append_line(const std::string& text) override;
   void clear_log() override;
   void show_main_window() override;

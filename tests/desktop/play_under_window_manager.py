@@ -14,6 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from font_metrics import text_width  # noqa: E402
+from png_pixels import rgba_pixels  # noqa: E402
 from turn_reports import last_turn_report  # noqa: E402
 from virtual_desktop import virtual_desktop, wait_until  # noqa: E402
 
@@ -22,6 +23,47 @@ ASSETS = os.environ.get("GRONAX_ASSETS")
 
 TITLE = "Hunt the Gronax"
 DIALOG = "_NET_WM_WINDOW_TYPE_DIALOG"
+
+# The application icon the windows carry for the window manager's frames and task
+# switchers, at the sizes built into the program.
+ICON_SIZES = [16, 32, 48]
+ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                     "data", "icons", "hicolor")
+APPLICATION_ID = "org.huntthegronax.HuntTheGronax"
+
+
+def committed_icon(size):
+    """The committed icon of that size: (width, height, pixels), each pixel (r, g, b, a)."""
+    return rgba_pixels(os.path.join(ICONS, f"{size}x{size}", "apps", f"{APPLICATION_ID}.png"))
+
+
+def window_icons(desktop, window):
+    """The icons on the window for the window manager (_NET_WM_ICON), by (width, height),
+    each a list of its pixels, row by row, as (r, g, b, a); none if it has none."""
+    # As numbers, and whole: xprop draws icons as text, and cuts long properties short.
+    line = desktop.run(["xprop", "-len", "100000000", "-id", str(window),
+                        "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"], check=False)
+    if "=" not in line:
+        return {}
+    values = [int(value) for value in line.split("=", 1)[1].split(",")]
+    icons = {}
+    while len(values) >= 2:
+        width, height = values[0], values[1]
+        pixels = values[2:2 + width * height]
+        icons[(width, height)] = [((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24)
+                                  for argb in pixels]
+        values = values[2 + width * height:]
+    return icons
+
+
+def nearly_equal(pixel, other):
+    """Whether two pixels (r, g, b, a) look the same: the same alpha, and colours within one
+    step of each other once alpha is multiplied in, as the toolkit keeps them (so colours
+    that hardly show, under a low alpha, may differ more)."""
+    def premultiplied(pixel):
+        return [channel * pixel[3] / 255 for channel in pixel[:3]]
+    return pixel[3] == other[3] and all(
+        abs(a - b) <= 1 for a, b in zip(premultiplied(pixel), premultiplied(other)))
 
 
 def width_for_caption(caption):
@@ -88,6 +130,21 @@ class game_on_desktop:
             width, needed, f'the message box "{text}" is {width} px wide with its frame, too '
             f'narrow for its caption "{TITLE}" in the title bar ({needed} px)')
         return box
+
+    def wait_for_application_icon(self, window):
+        """Fails unless the window comes to carry the committed icon at every size built into
+        the program: present at each, and pixel for pixel the committed one at 32 pixels.
+        Openbox gives a window without an icon of its own a 48-pixel icon of its own."""
+        icons = self.wait(lambda: (found := window_icons(self.desktop, window)) and
+                          all((size, size) in found for size in ICON_SIZES) and found,
+                          f"the application icon on window {window}")
+        width, height, pixels = committed_icon(32)
+        differing = [(index % width, index // width, shown, committed)
+                     for index, (shown, committed) in enumerate(zip(icons[(width, height)], pixels))
+                     if not nearly_equal(shown, committed)]
+        self.test.assertEqual(differing[:3], [], f"pixels (x, y, on the window, committed) of "
+                              f"the 32-pixel icon on window {window} differ from the committed "
+                              f"icon's, {len(differing)} in all")
 
     def wait_until_gone(self, window):
         self.wait(lambda: not self.desktop.is_viewable(window), f"window {window} to close")
@@ -200,11 +257,17 @@ class play_under_window_manager(unittest.TestCase):
         self.desktop.key("Tab", "space")
         self.assertEqual(game.wait_for_exit(), 0)
 
+    def test_main_window_carries_the_application_icon_for_frame_and_task_switcher(self):
+        game = self.start_game("gronax.dat", "instructions.txt")
+        game.wait_for_application_icon(game.wait_for_main_window())
+
     def test_missing_files_reported_in_boxes_wide_enough_for_their_caption(self):
         game = self.start_game()
         # The instructions are missing: the game's message, before the main window.
         box = game.message_box("So I can't show you the instruction!!!")
         self.assertEqual(game.main_windows(), [], "the message comes before the main window")
+        # Already with the application's icon in its frame, as every window of the game.
+        game.wait_for_application_icon(box)
         self.desktop.key("Return")
         game.wait_until_gone(box)
         # The cave is missing: the error report, over the main window.

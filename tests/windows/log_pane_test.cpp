@@ -2,6 +2,7 @@
 // window, a message box, a dialog, the map, the error report) has every line written so
 // far in it, in order, with the newest one in view; the capacity stays exact and a long
 // batch keeps its lines as they were.
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "game_failure.h"
 #include "game_window_fixture.h"
+#include "log_pane_writer.h"
 
 namespace {
 
@@ -91,6 +93,121 @@ TEST_P(each_window_over_the_log, comes_up_with_every_line_written_before_it_in_v
 INSTANTIATE_TEST_SUITE_P(log_pane, each_window_over_the_log,
                          ::testing::ValuesIn(windows_over_the_log),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Notes the main window's log when `window` is sent its show event, before it appears.
+class log_when_shown : public QObject {
+ public:
+  log_when_shown(QWidget& window, const QWidget& main_form) : main_form_(main_form) {
+    window.installEventFilter(this);
+  }
+  log_seen seen;
+  bool shown = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      shown = true;
+      note_log(main_form_, seen);
+    }
+    return false;
+  }
+
+ private:
+  const QWidget& main_form_;
+};
+
+// A window no part of the game knows of yet, modal or not, comes up over the lines written
+// before it all the same.
+TEST_F(log_pane, any_window_shown_mid_command_comes_up_over_every_line_written_before_it) {
+  Tmain_form& form = open_main_form();
+  for (const bool modal : {true, false}) {
+    SCOPED_TRACE(modal ? "modal" : "not modal");
+    const QStringList written = lines_past_a_screenful().mid(modal ? 0 : 20);
+    QDialog window;
+    window.setWindowTitle("A window to come");
+    log_when_shown watch(window, form);
+    modal_script script;
+    if (modal) script.add([](QWidget& dialog) { dynamic_cast<QDialog&>(dialog).reject(); });
+    form.run_command([&] {
+      for (const QString& line : written) form.append_line(line.toStdString());
+      if (modal) {
+        window.exec();
+      } else {
+        window.show();
+        window.close();
+      }
+    });
+    EXPECT_TRUE(watch.shown);
+    EXPECT_EQ(watch.seen.lines.mid(watch.seen.lines.size() - written.size()), written);
+    EXPECT_TRUE(watch.seen.newest_in_view);
+  }
+}
+
+// Where and how often the log told of new lines, as lines_shown gives them.
+struct news_heard {
+  explicit news_heard(Tmain_form& form) {
+    QObject::connect(&control<log_view>(form, "RichEdit1"), &log_view::lines_shown,
+                     [this](int first, int count) { batches.push_back({first, count}); });
+  }
+  std::vector<std::pair<int, int>> batches;
+};
+
+TEST_F(log_pane, tells_of_each_batch_of_new_lines_once_with_where_it_starts_and_how_many) {
+  Tmain_form& form = open_main_form();
+  const int lines_before = static_cast<int>(start_up_lines().size());
+  news_heard news(form);
+  std::size_t batches_when_the_box_came = 0;
+  modal_script script{[&](QWidget& box) {
+    batches_when_the_box_came = news.batches.size();
+    click(*dynamic_cast<QMessageBox&>(box).button(QMessageBox::Ok));
+  }};
+  form.run_command([&] {
+    form.append_line("You feel a draft.");
+    form.append_line("Bats nearby!");
+    form.show_message("Illegal room #. Try again.");
+    for (const char* line : {"", "You are in room #1 and have 5 arrows left.", "Take aim..."}) {
+      form.append_line(line);
+    }
+  });
+  const std::vector<std::pair<int, int>> expected = {{lines_before, 2}, {lines_before + 2, 3}};
+  EXPECT_EQ(news.batches, expected);
+  EXPECT_EQ(batches_when_the_box_came, 1u) << "the lines before the box are told before it shows";
+  form.run_command([] {});
+  EXPECT_EQ(news.batches.size(), 2u) << "a command that writes nothing tells of nothing";
+}
+
+// The pane's own writer with a capacity of twelve characters, each line end counting as one.
+class log_capacity : public ::testing::Test {
+ protected:
+  void expect_full(const QString& line) {
+    try {
+      writer.append_line(line);
+      ADD_FAILURE() << "\"" << line.toStdString() << "\" went in";
+    } catch (const game_failure& failure) {
+      EXPECT_STREQ(failure.what(), "RichEdit line insertion error");
+    }
+  }
+
+  log_view pane;
+  log_pane_writer writer{pane, 12};
+};
+
+TEST_F(log_capacity, a_line_that_fills_the_log_goes_in_and_every_line_after_one_that_does_not_fit_fails) {
+  writer.append_line("Bats");
+  writer.append_line("Pits");
+  expect_full("Gro");  // four characters with its line end: two more than are left
+  // Nothing of the failed line went in, and lines that would fit in what is left fail too.
+  EXPECT_EQ(pane.document().size(), 10);
+  expect_full("");
+  expect_full("G");
+  writer.show_news();
+  EXPECT_EQ(pane.text(0, -1), "Bats\nPits");
+  writer.clear();
+  writer.append_line("Gronax here");  // exactly the capacity
+  expect_full("");
+  writer.show_news();
+  EXPECT_EQ(pane.text(0, -1), "Gronax here");
+}
 
 // Instructions long enough that the log scrolls before the first dialog of a game.
 std::string instructions_of(const QStringList& lines) {
@@ -272,45 +389,28 @@ TEST_F(log_pane, a_command_that_writes_nothing_leaves_the_log_where_the_player_s
 
 TEST_F(log_pane, clearing_drops_the_lines_not_yet_shown_and_starts_the_log_afresh) {
   Tmain_form& form = open_main_form(characters_of(start_up_lines() + QStringList{"never shown"}));
-  form.append_line("never shown");
-  form.clear_log();
   // The whole capacity is free again, and an empty first line stays a line of its own.
   const QStringList afresh = {"", "Let the Hunt begin..."};
-  for (const QString& line : afresh) form.append_line(line.toStdString());
-  form.show_main_window();
+  form.run_command([&] {
+    form.append_line("never shown");
+    form.clear_log();
+    for (const QString& line : afresh) form.append_line(line.toStdString());
+  });
   EXPECT_EQ(log_lines(form), afresh);
 }
 
-// Where a log line starts, counting each line end as one.
-int offset_of_line(const QStringList& lines, int index) {
-  int offset = 0;
-  for (int before = 0; before < index; ++before) offset += static_cast<int>(lines[before].size()) + 1;
-  return offset;
-}
-
-modal_script::step move_to_room_2 = [](QWidget& dialog) {
-  QTest::keyClicks(&control<QLineEdit>(dialog, "Edit1"), "2");
-  click(control<QPushButton>(dialog, "Okay_button"));
-};
-
-TEST_F(log_pane, a_player_who_comes_into_the_log_after_a_command_starts_at_its_news) {
-  Tmain_form& form = open_main_form();
-  const auto& log = control<log_view>(form, "RichEdit1");
-  modal_script player{move_to_room_2};
-  click(control<QPushButton>(form, "Move_Button"));
-  ASSERT_TRUE(player.used_up());
-  const int news = offset_of_line(log_lines(form), static_cast<int>(start_up_lines().size()));
-  EXPECT_EQ(log.caret(), news);
-  EXPECT_EQ(log.anchor(), news);
-  EXPECT_TRUE(newest_line_in_view(form));
-}
-
+// The log keeps its place for a player who gives a command from inside it: its dialog takes
+// the keyboard, and when it closes the news comes before the main window has the keyboard
+// back, yet the log is still where the player is.
 TEST_F(log_pane, a_player_reading_in_the_log_keeps_their_place_through_a_command_and_its_dialog) {
   Tmain_form& form = open_main_form();
   auto& log = control<log_view>(form, "RichEdit1");
   log.setFocus();
   log.select(2, 9);
-  modal_script player{move_to_room_2};
+  modal_script player{[](QWidget& dialog) {
+    QTest::keyClicks(&control<QLineEdit>(dialog, "Edit1"), "2");
+    click(control<QPushButton>(dialog, "Okay_button"));
+  }};
   press_alt(form, Qt::Key_V);
   ASSERT_TRUE(eventually([&] { return player.used_up(); }));
   EXPECT_EQ(log_lines(form), start_up_lines() + report_in_room_2());

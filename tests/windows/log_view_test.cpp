@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -152,41 +152,181 @@ TEST_F(log_view_test, the_newest_line_comes_into_view_even_when_the_player_scrol
   EXPECT_EQ(view.verticalScrollBar()->value(), 3);
 }
 
-TEST_F(log_view_test, tells_which_lines_each_showing_brought_and_nothing_when_none_came) {
-  QSignalSpy shown(&view, &log_view::lines_shown);
-  write({"", "Let the Hunt begin..."});
-  write({"You are in room 1"});
-  view.show_new_lines();
-  view.append_line("not yet shown");
-  view.clear();
-  write({"afresh", "again"});
-  ASSERT_EQ(shown.count(), 3);
-  EXPECT_EQ(shown[0], QVariantList({0, 2}));
-  EXPECT_EQ(shown[1], QVariantList({2, 1}));
-  EXPECT_EQ(shown[2], QVariantList({0, 2}));
-}
-
-TEST_F(log_view_test, outside_the_log_the_caret_goes_to_the_news_and_the_newest_line_stays_in_view) {
+// A long log of lines that wrap, of every kind, more than the layout lays out at once.
+QStringList long_wrapped_log() {
   QStringList lines;
-  for (int line = 1; line <= 200; ++line) lines << "Line " + QString::number(line);
-  write(lines);
-  view.select(3, 12);
-  view.clearFocus();
-  ASSERT_NE(view.window()->focusWidget(), &view);
-  write({"", "News 1", "News 2"});
-  EXPECT_EQ(view.anchor(), offset_of_line(200)) << "no selection left";
-  EXPECT_EQ(view.caret(), offset_of_line(200)) << "at the start of the first new line";
-  EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+  for (int round = 0; round < 400; ++round) {
+    lines << QString("Beware the pits: a draft warns of each one. ").repeated(1 + round % 4)
+          << "Bats nearby!" << QString(90 + round % 40, 'x')
+          << QString::fromUtf16(u"洞穴 🦇 ").repeated(8 + round % 9) << "";
+  }
+  return lines;
 }
 
-TEST_F(log_view_test, in_the_log_the_caret_and_selection_stay_where_the_player_put_them) {
-  write(three_lines);
-  view.select(3, 12);
-  ASSERT_EQ(view.window()->focusWidget(), &view);
-  write({"", "News"});
-  EXPECT_EQ(view.anchor(), 3);
-  EXPECT_EQ(view.caret(), 12);
+// The offset where the row at the top of the view starts.
+int top_row_start(const log_view& view) { return view.row_around(view.offset_at(QPoint(10, 6))).first; }
+
+// Whether the rows from the top of the view down are drawn one row height apart, each
+// following the one above it in the text, until the view is full or the log ends.
+::testing::AssertionResult rows_in_sight_drawn_one_below_another(const log_view& view) {
+  const qreal row_height = QFontMetricsF(view.font()).height();
+  int start = top_row_start(view);
+  const int top = view.character_rect(start).top();
+  for (int row = 0; top + (row + 1) * row_height <= view.viewport()->height(); ++row) {
+    const int expected = qRound(top + row * row_height);
+    const int drawn = view.character_rect(start).top();
+    if (std::abs(drawn - expected) > 1) {
+      return ::testing::AssertionFailure() << "row " << row << " of the view, from offset " << start
+                                           << ", is drawn at " << drawn << ", not " << expected;
+    }
+    const int next = view.row_around(start).second;
+    if (next >= view.character_count()) break;
+    start = next;
+  }
+  return ::testing::AssertionSuccess();
 }
+
+// Whether the newest row is the lowest whole row in the view, with the scroll bar at its end.
+::testing::AssertionResult newest_row_at_the_bottom(const log_view& view) {
+  const QRect newest = view.character_rect(view.character_count());
+  const QScrollBar& scroll_bar = *view.verticalScrollBar();
+  if (scroll_bar.value() != scroll_bar.maximum()) {
+    return ::testing::AssertionFailure() << "the scroll bar is at " << scroll_bar.value() << " of "
+                                         << scroll_bar.maximum();
+  }
+  if (!view.viewport()->rect().contains(newest)) {
+    return ::testing::AssertionFailure() << "the newest row is drawn at " << newest.top()
+                                         << " in a view " << view.viewport()->height() << " high";
+  }
+  if (newest.bottom() + newest.height() < view.viewport()->height() - 4) {
+    return ::testing::AssertionFailure() << "room for another row below the newest, at " << newest.top();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(log_view_test, a_long_wrapped_log_keeps_its_newest_row_at_the_bottom_through_changes_of_width_and_font) {
+  write(long_wrapped_log());
+  EXPECT_TRUE(newest_row_at_the_bottom(view));
+  for (const int width : {300, 593, 451}) {
+    view.resize(width, 305);
+    EXPECT_TRUE(newest_row_at_the_bottom(view)) << "at width " << width;
+    EXPECT_TRUE(rows_in_sight_drawn_one_below_another(view));
+  }
+  QFont larger = view.font();
+  larger.setPixelSize(small_font_pixels + 5);
+  view.setFont(larger);
+  EXPECT_TRUE(newest_row_at_the_bottom(view)) << "in larger letters";
+  EXPECT_TRUE(rows_in_sight_drawn_one_below_another(view));
+}
+
+TEST_F(log_view_test, a_rewrap_while_scrolled_up_keeps_the_top_row_s_first_character_at_the_top) {
+  write(long_wrapped_log());
+  QScrollBar& scroll_bar = *view.verticalScrollBar();
+  scroll_bar.setValue(scroll_bar.maximum() / 2);
+  for (const int width : {300, 593, 451}) {
+    const int at_the_top = top_row_start(view);
+    view.resize(width, 305);
+    const auto [start, end] = view.row_around(top_row_start(view));
+    EXPECT_TRUE(start <= at_the_top && at_the_top < end) << "at width " << width;
+    EXPECT_TRUE(rows_in_sight_drawn_one_below_another(view));
+    EXPECT_LT(scroll_bar.value(), scroll_bar.maximum());
+  }
+}
+
+TEST_F(log_view_test, scrolling_a_rewrapped_log_by_rows_and_pages_passes_each_row_once) {
+  write(long_wrapped_log());
+  view.resize(420, 305);
+  QScrollBar& scroll_bar = *view.verticalScrollBar();
+  // Up through the rows above, laid out only as they come into view.
+  // (The rows expected are found after each step: finding them lays their lines out.)
+  for (int step = 0; step < 120; ++step) {
+    const bool by_page = step % 10 == 9;
+    const int rows = by_page ? scroll_bar.pageStep() : 1;
+    int expected = top_row_start(view);
+    scroll_bar.triggerAction(by_page ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderSingleStepSub);
+    const int now_at_the_top = top_row_start(view);
+    for (int row = 0; row < rows; ++row) expected = view.row_around(expected - 1).first;
+    ASSERT_EQ(now_at_the_top, expected) << "step " << step << (by_page ? ", a page" : ", a row");
+  }
+  EXPECT_TRUE(rows_in_sight_drawn_one_below_another(view));
+  // And down again, from a place far up the log.
+  scroll_bar.setValue(scroll_bar.maximum() / 3);
+  EXPECT_TRUE(rows_in_sight_drawn_one_below_another(view));
+  for (int step = 0; step < 60; ++step) {
+    const int was_at_the_top = top_row_start(view);
+    scroll_bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    const int now_at_the_top = top_row_start(view);
+    ASSERT_EQ(now_at_the_top, view.row_around(was_at_the_top).second) << "step " << step;
+  }
+}
+
+TEST_F(log_view_test, lines_laid_out_far_above_the_view_leave_it_and_its_scrolling_as_they_were) {
+  write(long_wrapped_log());
+  view.resize(420, 305);
+  QScrollBar& scroll_bar = *view.verticalScrollBar();
+  scroll_bar.setValue(scroll_bar.maximum() / 2);
+  const int at_the_top = top_row_start(view);
+  // A screen reader reading the log from its start has the lines it reads laid out.
+  for (int offset = 0; offset < at_the_top / 2; offset = view.line_around(offset).second) {
+    view.row_around(offset);
+  }
+  EXPECT_EQ(top_row_start(view), at_the_top);
+  EXPECT_TRUE(rows_in_sight_drawn_one_below_another(view));
+  scroll_bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(top_row_start(view), view.row_around(at_the_top - 1).first) << "a row up";
+  scroll_bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(top_row_start(view), at_the_top) << "and down again";
+}
+
+struct news_case {
+  const char* what;
+  bool log_has_the_focus;
+};
+
+void PrintTo(const news_case& news, std::ostream* out) { *out << news.what; }
+
+class log_view_news : public log_view_test, public ::testing::WithParamInterface<news_case> {};
+
+// Away from the log, the caret waits at the start of the news for a screen reader to read
+// on from; in the log, it stays where the player put it.
+TEST_P(log_view_news, moves_the_caret_to_its_first_line_only_while_the_log_lacks_the_focus) {
+  QStringList lines;
+  for (int line = 1; line <= 60; ++line) lines << "Line " + QString::number(line);
+  write(lines);
+  if (GetParam().log_has_the_focus) {
+    ASSERT_TRUE(view.hasFocus());
+  } else {
+    view.clearFocus();
+    ASSERT_FALSE(view.hasFocus());
+  }
+  view.select(7, 12);
+  int caret_moves = 0;
+  int selection_changes = 0;
+  QObject::connect(&view, &log_view::caret_moved, [&](int caret) {
+    ++caret_moves;
+    EXPECT_EQ(caret, view.caret());
+  });
+  QObject::connect(&view, &log_view::selection_changed, [&] { ++selection_changes; });
+  const int news_start = view.character_count() + 1;
+  write({"You feel a draft.", "Bats nearby!"});
+  if (GetParam().log_has_the_focus) {
+    EXPECT_EQ(view.anchor(), 7);
+    EXPECT_EQ(view.caret(), 12);
+    EXPECT_EQ(caret_moves + selection_changes, 0);
+  } else {
+    EXPECT_EQ(view.anchor(), news_start);
+    EXPECT_EQ(view.caret(), news_start);
+    EXPECT_EQ(view.text(news_start, news_start + 17), "You feel a draft.");
+    EXPECT_EQ(caret_moves, 1);
+    EXPECT_EQ(selection_changes, 1);
+  }
+  EXPECT_TRUE(newest_row_at_the_bottom(view)) << "the newest line comes into view either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(log_view, log_view_news,
+                         ::testing::Values(news_case{"with_the_focus_in_the_log", true},
+                                           news_case{"with_the_focus_elsewhere", false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 struct key_case {
   const char* what;

@@ -1,31 +1,27 @@
-// The log pane: a read-only view of lines added at the end, wrapped to its width.
+// The log pane: a read-only view of the log's lines, wrapped to its width, with a caret.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QPoint>
 #include <QString>
-#include <QTextLayout>
-#include <map>
-#include <memory>
 #include <utility>
-#include <vector>
 
-// A text document slows down as it grows: each line added costs more the more lines it
-// holds. The log only ever grows at its end, so it keeps its text in one string with the
-// start of each line beside it, and how many rows each line wraps to, and adding a line
-// costs the same in a long evening's log as in a new one. Only the lines in sight are
-// laid out.
+#include "log_layout.h"
+#include "log_text.h"
+
+// The pane is shaped as Qt shapes its own text boxes: the text (log_text) holds the lines,
+// the layout (log_layout) wraps them to the width, laying out only the lines that are
+// needed, and this view draws them and keeps the caret and the selection, moved by the
+// keys and the mouse. Screen readers read it through its text interface
+// (log_view_accessible).
 //
-// The player reads, selects and copies the log as in any read-only text box: a caret
-// moved by the keys, selection with the mouse or Shift, Ctrl+A, Ctrl+C and a context
-// menu, Space to page on and Ctrl with the wheel to zoom (log_view_interaction.cpp).
-// Screen readers read it through its text interface (log_view_accessible).
+// The player reads, selects and copies the log as in any read-only text box: a caret moved
+// by the keys, selection with the mouse or Shift, Ctrl+A, Ctrl+C and a context menu, Space
+// to page on and Ctrl with the wheel to zoom.
 //
-// A line holds no line end: the game splits its text into lines before they come here.
-//
-// Offsets count characters from the start of the log, each line end counting as one, as
-// a screen reader counts them.
+// The vertical scroll bar counts rows. Offsets count UTF-16 units from the start of the
+// log, each line end counting as one, as a screen reader counts them.
 class log_view : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -35,23 +31,26 @@ class log_view : public QAbstractScrollArea {
   // Adds a line at the end, out of sight until show_new_lines. Costs the same however
   // many lines the log holds.
   void append_line(const QString& line);
-  // Brings the lines added since the last call into the log and the newest into view.
-  // Unless the player is in the log (it is its window's focus widget), its caret goes to
-  // the start of the first of them, so that going into the log starts at the news; then
-  // lines_shown tells of them.
+  // Brings the lines added since the last call into the log and the newest into view, and
+  // tells of them through lines_shown. Unless the player is in the log (it is its window's
+  // focus widget, whether or not a dialog has the keyboard meanwhile), the caret goes to
+  // the start of the first of them, with no selection left.
   void show_new_lines();
   // Empties the log, the lines not yet shown with it.
   void clear();
 
+  // Every line, shown or not yet.
+  const log_text& document() const { return text_; }
+
   // The shown lines.
-  int line_count() const { return shown_lines_; }
-  QString line(int index) const;
+  int line_count() const { return text_.line_count(); }
+  QString line(int index) const { return text_.line(index).toString(); }
   // How many rows the line takes at the log's present width.
-  int rows_of_line(int index) const;
+  int rows_of_line(int index) const { return layout_.rows_of_line(index); }
 
   // The shown text, lines joined by line ends.
-  int character_count() const;
-  QString text(int start, int end) const;
+  int character_count() const { return text_.character_count(); }
+  QString text(int start, int end) const { return text_.text(start, end); }
   QString selected_text() const;
   int caret() const { return caret_; }
   // The selection runs from the anchor to the caret; both are the caret when none.
@@ -75,8 +74,12 @@ class log_view : public QAbstractScrollArea {
   void scroll_to_offset(int offset);
 
  signals:
-  // The lines from `first_line` on, `count` of them, have just come into the log.
+  // New lines have come into the log: `count` lines from the line numbered `first_line`.
   void lines_shown(int first_line, int count);
+  // The caret has moved to the offset.
+  void caret_moved(int caret);
+  // The selection has changed, or gone.
+  void selection_changed();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -98,58 +101,41 @@ class log_view : public QAbstractScrollArea {
     next_character, previous_character, next_word, previous_word, next_row, previous_row,
     row_start, row_end, next_page, previous_page, log_start, log_end
   };
+  using row_place = log_layout::row_place;
 
-  int line_start(int index) const { return line_starts_[static_cast<std::size_t>(index)]; }
-  QStringView line_text(int index) const;
-  // The offset of the line's end, just past its last character.
-  int line_end(int index) const;
-  int line_of_offset(int offset) const;
-  int line_of_row(int row) const;
-  int first_row_of_line(int index) const { return row_starts_[static_cast<std::size_t>(index)]; }
-  int row_of_offset(int offset) const;
-
-  // Width and row height follow the font and the viewport.
-  void measure_font();
-  // Returns whether the lines must wrap again: their width, or how many characters surely
-  // fit in it, has changed.
+  // Returns whether the lines wrap again: the viewport's width has changed.
   bool measure_width();
-  void lay_out(QTextLayout& layout) const;
-  int rows_for(QStringView text) const;
-  void wrap_shown_lines();
-  // Wraps the lines again if the width or the font has changed, keeping the newest line in
-  // view if it was, else the line at the top.
+  // Wraps the lines again after a change of width or font, keeping the newest line in view
+  // if it was, else the row at the top.
   void wrap_again_in_place(bool font_changed);
-  void update_scroll_bar();
   int rows_in_view() const;
-  // The line's text laid out in its rows, kept while the line is in sight.
-  const QTextLayout& layout_of(int index) const;
+  // Keeps the top row within the last page, lays out a page above and two below it, so that
+  // scrolling by up to a page lands on counted rows, and sets the scroll bar by it.
+  void settle();
+  void scroll_to_end();
+  // Sets the scroll bar's range and value from the rows as counted now and the top row.
+  void place_scroll_bar();
+  // The player (or a screen reader) has moved the scroll bar.
+  void follow_scroll_bar(int value);
   QPointF origin_of_line(int index) const;
   // How far into its row the offset is drawn.
   qreal x_in_row(int offset) const;
 
   int moved(int offset, motion where) const;
   void move_caret(int offset, bool keep_anchor);
-  // Scrolls to the caret, shows it, and tells the selection's new reach where it is due.
-  void caret_moved(int old_anchor, int old_caret);
+  // Tells of the caret's and the selection's move: to the screen, to the listeners and to
+  // screen readers; scrolls to the caret when asked.
+  void caret_changed(int old_anchor, int old_caret, bool scroll_to_caret);
   void offer_primary_selection() const;
   std::pair<int, int> word_around(int offset) const;
   void restart_caret_blink();
 
-  // Every line, shown or not, each followed by a line end.
-  QString text_;
-  std::vector<int> line_starts_;
-  int shown_lines_ = 0;
-  // The first row of each shown line.
-  std::vector<int> row_starts_;
-  int rows_ = 0;
-
-  qreal wrap_width_ = 0;
-  qreal row_height_ = 1;
-  qreal widest_character_ = 1;
-  // Lines of printable ASCII no wider than this many characters take one row without
-  // being laid out.
-  int one_row_characters_ = 0;
-  mutable std::map<int, std::unique_ptr<QTextLayout>> layouts_;
+  log_text text_;
+  log_layout layout_{text_};
+  // The row drawn at the top of the viewport.
+  row_place top_;
+  // Set while the top row is being moved, so that the scroll bar is set once, at the end.
+  bool settling_ = false;
 
   int anchor_ = 0;
   int caret_ = 0;
@@ -161,6 +147,7 @@ class log_view : public QAbstractScrollArea {
   // Where the mouse selecting past the top or bottom last was.
   QPoint mouse_point_;
   QBasicTimer drag_scroll_;
+  // A third click there, before the timer runs out, selects the whole line.
   QBasicTimer triple_click_wait_;
   QPoint triple_click_point_;
   // The part of a wheel notch turned with Ctrl held and not yet acted on.

@@ -1,0 +1,154 @@
+// How fast the game opens its window: the real program, started again and again on an X
+// display of the benchmark's own under openbox, paired run by run with an empty Qt Widgets
+// window of the same size, from exec to the window on the screen with its first frame
+// drawn, which for the game shows the first turn report; and the peak memory of both by
+// then. Prints each pair, the medians, and how this run's figures stand against the goals.
+//
+//   build/bench/start_up_bench [pairs [program]]
+//
+// The program is the game as built beside the benchmark unless another build is named.
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "form_frame.h"
+#include "start_up_watch.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int default_pairs = 21;
+
+// The goals: the game's window at most 5 % slower to come up than the empty window, and
+// its peak memory at most 5 MiB above the empty window's.
+constexpr double most_time_against_empty = 1.05;
+constexpr double most_extra_memory_mib = 5.0;
+
+// The benchmark reads the clock as soon as the X server reports each step, however busy
+// the machine: it sleeps but for that, so it may run before anything else. The programs
+// it starts run at the usual priority.
+void read_the_clock_promptly() {
+  sched_param priority{};
+  priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+  if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &priority) != 0) {
+    std::fprintf(stderr, "Running at the usual priority (a higher one needs root): on a busy "
+                         "machine, the clock is now and then read late.\n");
+  }
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, to say how busy it was.
+std::string load_averages() {
+  std::ifstream load("/proc/loadavg");
+  std::string one, five, fifteen;
+  load >> one >> five >> fifteen;
+  return one + ", " + five + ", " + fifteen;
+}
+
+double median(std::vector<double> figures) {
+  std::sort(figures.begin(), figures.end());
+  const std::size_t middle = figures.size() / 2;
+  return figures.size() % 2 == 1 ? figures[middle] : (figures[middle - 1] + figures[middle]) / 2;
+}
+
+struct runs {
+  std::vector<double> mapped_ms, drawn_ms, processor_ms, peak_memory_mib;
+
+  void add(const start_up_figures& run) {
+    mapped_ms.push_back(run.mapped_ms);
+    drawn_ms.push_back(run.drawn_ms);
+    processor_ms.push_back(run.processor_ms);
+    peak_memory_mib.push_back(run.peak_memory_mib);
+  }
+};
+
+void print_run(const char* what, const start_up_figures& run) {
+  std::printf("%s %6.1f ms (mapped %6.1f, processor %6.1f), %5.1f MiB", what, run.drawn_ms,
+              run.mapped_ms, run.processor_ms, run.peak_memory_mib);
+}
+
+void print_medians(const char* what, const runs& program) {
+  std::printf("  %s %6.1f ms (mapped %6.1f, processor %6.1f), peak memory %5.1f MiB\n", what,
+              median(program.drawn_ms), median(program.mapped_ms),
+              median(program.processor_ms), median(program.peak_memory_mib));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int pairs = argc > 1 ? std::atoi(argv[1]) : default_pairs;
+  const std::string game_program = argc > 2 ? argv[2] : GRONAX_PROGRAM;
+  if (argc > 3 || pairs < 1) {
+    std::fprintf(stderr, "usage: %s [pairs [program]]\n", argv[0]);
+    return 2;
+  }
+  read_the_clock_promptly();
+  try {
+    // The game reads its cave and instructions in its working folder, as when installed.
+    scratch_folder working_folder;
+    working_folder.copy_asset("gronax.dat");
+    working_folder.copy_asset("instructions.txt");
+
+    virtual_x_display display;
+    const QSize window_size = client_size_of({638, 403});
+    const start_up_watch watch(display, static_cast<std::uint16_t>(window_size.width()),
+                               static_cast<std::uint16_t>(window_size.height()));
+    // One start-up each first, so that every timed one finds the programs and their
+    // libraries read into memory.
+    watch.time_start_up(game_program);
+    watch.time_start_up(EMPTY_WINDOW_PROGRAM);
+
+    std::printf("Load averages before: %s\n", load_averages().c_str());
+    std::printf("From exec to the window drawn on the screen (and to the window mapped; the "
+                "processor time by then), and the peak memory by then:\n");
+    runs game, empty;
+    std::vector<double> time_ratios, processor_ratios, mapped_ratios;
+    for (int pair = 1; pair <= pairs; ++pair) {
+      // Each goes first in every other pair, so neither gains from the order.
+      start_up_figures game_run{}, empty_run{};
+      if (pair % 2 == 1) {
+        game_run = watch.time_start_up(game_program);
+        empty_run = watch.time_start_up(EMPTY_WINDOW_PROGRAM);
+      } else {
+        empty_run = watch.time_start_up(EMPTY_WINDOW_PROGRAM);
+        game_run = watch.time_start_up(game_program);
+      }
+      game.add(game_run);
+      empty.add(empty_run);
+      time_ratios.push_back(game_run.drawn_ms / empty_run.drawn_ms);
+      mapped_ratios.push_back(game_run.mapped_ms / empty_run.mapped_ms);
+      processor_ratios.push_back(game_run.processor_ms / empty_run.processor_ms);
+      std::printf("%3d: ", pair);
+      print_run("game", game_run);
+      print_run("; empty window", empty_run);
+      std::printf("; %.3f\n", time_ratios.back());
+      std::fflush(stdout);
+    }
+    std::printf("Load averages after: %s\n", load_averages().c_str());
+
+    std::printf("\nMedians of %d pairs:\n", pairs);
+    print_medians("game:        ", game);
+    print_medians("empty window:", empty);
+    std::printf("  game against the empty window, pair by pair: %.3f (mapped %.3f, processor "
+                "%.3f)\n",
+                median(time_ratios), median(mapped_ratios), median(processor_ratios));
+
+    const double time_ratio = median(time_ratios);
+    const double extra_memory = median(game.peak_memory_mib) - median(empty.peak_memory_mib);
+    std::printf("\nGoals, from this run's figures:\n");
+    std::printf("  start-up against the empty window: %.3f (goal: at most %.2f) %s\n", time_ratio,
+                most_time_against_empty, time_ratio <= most_time_against_empty ? "met" : "MISSED");
+    std::printf("  peak memory beyond the empty window's: %+.2f MiB (goal: at most %.0f MiB) %s\n",
+                extra_memory, most_extra_memory_mib,
+                extra_memory <= most_extra_memory_mib ? "met" : "MISSED");
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "start_up_bench: %s\n", failure.what());
+    return 1;
+  }
+  return 0;
+}

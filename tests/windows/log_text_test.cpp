@@ -1,0 +1,92 @@
+// The log's text on its own, without a window: lines come in out of sight and are shown
+// in batches, and offsets find their lines with the line ends between them.
+#include <gtest/gtest.h>
+
+#include "log_text.h"
+#include "window_driver.h"
+
+namespace {
+
+TEST(log_text, holds_added_lines_out_of_sight_until_a_batch_shows_them) {
+  log_text text;
+  text.append_line(u"");
+  text.append_line(u"Let the Hunt begin...");
+  EXPECT_EQ(text.line_count(), 0);
+  EXPECT_EQ(text.character_count(), 0);
+  EXPECT_EQ(text.text(0, -1), "");
+  EXPECT_TRUE(text.has_unshown_lines());
+  // Every line held counts towards the size, with its line end, shown or not.
+  EXPECT_EQ(text.size(), 1 + 22);
+
+  const log_text::line_range first = text.show_added_lines();
+  EXPECT_EQ(first.first, 0);
+  EXPECT_EQ(first.count, 2);
+  EXPECT_FALSE(text.has_unshown_lines());
+  text.append_line(u"You are in room 1");
+  EXPECT_EQ(text.text(0, -1), "\nLet the Hunt begin...");
+  const log_text::line_range second = text.show_added_lines();
+  EXPECT_EQ(second.first, 2);
+  EXPECT_EQ(second.count, 1);
+  EXPECT_EQ(text.text(0, -1), "\nLet the Hunt begin...\nYou are in room 1");
+  EXPECT_EQ(text.line(1).toString(), "Let the Hunt begin...");
+  EXPECT_EQ(text.show_added_lines().count, 0) << "nothing new, nothing shown";
+}
+
+TEST(log_text, clearing_drops_every_line_the_unshown_with_them) {
+  log_text text;
+  text.append_line(u"shown");
+  text.show_added_lines();
+  text.append_line(u"never shown");
+  text.clear();
+  EXPECT_EQ(text.size(), 0);
+  EXPECT_FALSE(text.has_unshown_lines());
+  text.append_line(u"afresh");
+  const log_text::line_range shown = text.show_added_lines();
+  EXPECT_EQ(shown.first, 0);
+  EXPECT_EQ(text.text(0, -1), "afresh");
+}
+
+struct offset_case {
+  const char* what;
+  int offset;
+  int line;
+};
+
+void PrintTo(const offset_case& tested, std::ostream* out) { *out << tested.what; }
+
+class log_text_offsets : public ::testing::TestWithParam<offset_case> {};
+
+// "Bats" from 0, an empty line at 5, "Pit" from 6 to its end at 9; a line not yet shown.
+TEST_P(log_text_offsets, find_the_line_they_fall_in) {
+  log_text text;
+  for (const char16_t* line : {u"Bats", u"", u"Pit"}) text.append_line(line);
+  text.show_added_lines();
+  text.append_line(u"unshown");
+  EXPECT_EQ(text.character_count(), 9);
+  EXPECT_EQ(text.line_of_offset(GetParam().offset), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(log_text, log_text_offsets,
+                         ::testing::Values(offset_case{"start", 0, 0},
+                                           offset_case{"inside_the_first_line", 3, 0},
+                                           offset_case{"first_line_end", 4, 0},
+                                           offset_case{"empty_line", 5, 1},
+                                           offset_case{"start_of_the_last_line", 6, 2},
+                                           offset_case{"end_of_the_text", 9, 2},
+                                           offset_case{"past_the_end_stays_in_the_shown_text", 12, 2}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(log_text, gives_a_piece_of_text_clamped_to_what_is_shown) {
+  log_text text;
+  for (const char16_t* line : {u"Bats", u"", u"Pit"}) text.append_line(line);
+  text.show_added_lines();
+  text.append_line(u"unshown");
+  EXPECT_EQ(text.text(3, 7), "s\n\nP");
+  EXPECT_EQ(text.text(-5, 2), "Ba");
+  EXPECT_EQ(text.text(7, 100), "it") << "the unshown line stays out of sight";
+  EXPECT_EQ(text.text(7, 3), "") << "an end before the start is the start";
+  EXPECT_EQ(text.line_start(2), 6);
+  EXPECT_EQ(text.line_end(2), 9);
+}
+
+}  // namespace
