@@ -375,15 +375,15 @@ void wrapped_batch(benchmark::State& run) {
 BENCHMARK_TEMPLATE(wrapped_batch, log_view)->Iterations(wrapped_batch_runs)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(wrapped_batch, QPlainTextEdit)->Iterations(wrapped_batch_runs)->Unit(benchmark::kMillisecond);
 
-// Whether the run ended early: Google Benchmark 1.7 says so in error_occurred, later
-// versions in skipped.
-template <class Run>
-auto ended_early(const Run& run, int) -> decltype(static_cast<bool>(run.skipped)) {
-  return static_cast<bool>(run.skipped);
-}
-template <class Run>
-auto ended_early(const Run& run, long) -> decltype(static_cast<bool>(run.error_occurred)) {
-  return static_cast<bool>(run.error_occurred);
+// Whether a run ended without figures. Google Benchmark 1.8 replaced the run's error flag
+// with the reason it was skipped, so the run says it in whichever way its version has.
+template <typename Run>
+bool ended_without_figures(const Run& run) {
+  if constexpr (requires { run.skipped; }) {
+    return static_cast<bool>(run.skipped);
+  } else {
+    return run.error_occurred;
+  }
 }
 
 // The console report, keeping each benchmark's runs for the goals.
@@ -394,7 +394,7 @@ class goal_reporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (ended_early(run, 0) || run.run_type != Run::RT_Iteration) continue;
+      if (ended_without_figures(run) || run.run_type != Run::RT_Iteration) continue;
       runs_[run.run_name.function_name + "/" + run.run_name.args].push_back(run);
     }
     ConsoleReporter::ReportRuns(runs);

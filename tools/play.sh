@@ -12,11 +12,11 @@ if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DIS
 fi
 
 source tools/install_missing.sh
-source tools/configure_build.sh
 install_missing "${build_packages[@]}"
 
-configure_build OFF
-cmake --build build --target gronax -j"$(nproc)"
+# The game alone, in build/ as the test command builds it (the "normal" preset).
+cmake --preset normal -DGRONAX_BUILD_TESTS=OFF
+cmake --build --preset normal --target gronax -j"$(nproc)"
 
 # The game reads "gronax.dat" and "instructions.txt" from its working folder.
 mkdir -p build/play

@@ -1,7 +1,9 @@
 """A program's windows as a screen reader finds them on the accessibility bus (AT-SPI,
 through Debian's pyatspi): objects found by role and name, pressed through their actions,
-read and typed into through their text interfaces, and the events they raise. Every wait
-keeps the bus's events flowing while it waits."""
+read and typed into through their text interfaces, and the events they raise. Roles are
+pyatspi's role constants (pyatspi.ROLE_PUSH_BUTTON, ...), compared by value: their names
+change between versions of AT-SPI ("push button" became "button"). Every wait keeps the
+bus's events flowing while it waits."""
 
 import pyatspi
 from gi.repository import Atspi, GLib
@@ -47,7 +49,12 @@ def showing(accessible):
 
 
 def role(accessible):
+    """The object's role as its name reads in this version of AT-SPI, for messages."""
     return accessible.getRoleName()
+
+
+def role_name(role_constant):
+    return Atspi.role_get_name(role_constant)
 
 
 def children(accessible):
@@ -78,13 +85,14 @@ def wait_for_window_gone(application, name, timeout=30.0):
     wait_until(lambda: window(application, name) is None, f'the window "{name}" to close', timeout)
 
 
-def find(within, role_name, name):
+def find(within, role_constant, name):
     """The showing object below `within` with that role and name; fails listing what is
     there if there is none."""
     for candidate in descendants(within):
-        if role(candidate) == role_name and candidate.name == name and showing(candidate):
+        if candidate.getRole() == role_constant and candidate.name == name and showing(candidate):
             return candidate
-    raise AssertionError(f'no {role_name} "{name}" in "{within.name}"; it holds:\n' + tree(within))
+    raise AssertionError(f'no {role_name(role_constant)} "{name}" in "{within.name}"; it holds:\n'
+                         + tree(within))
 
 
 def tree(accessible, depth=1):

@@ -22,6 +22,7 @@ import tempfile
 
 import accessibility_bus as bus
 from orca_session import orca_session, transcript
+from pyatspi import ROLE_TEXT
 from turn_reports import turn_reports
 from virtual_desktop import virtual_desktop
 
@@ -61,7 +62,7 @@ class game_by_ear:
         self.instructions = instructions
         self.application = bus.application(process.pid)
         self.main = bus.wait_for_window(self.application, MAIN_WINDOW)
-        self.log = bus.find(self.main, "text", "Game log")
+        self.log = bus.find(self.main, ROLE_TEXT, "Game log")
         self.steps = []  # (what the player did, the transcript mark before it)
         # The first line of the latest news, where the log's caret goes.
         self.news_start = 0

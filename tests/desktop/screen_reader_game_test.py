@@ -17,6 +17,7 @@ import sys
 import tempfile
 
 import accessibility_bus as bus
+from pyatspi import ROLE_IMAGE, ROLE_LABEL, ROLE_PANEL, ROLE_PUSH_BUTTON, ROLE_RADIO_BUTTON, ROLE_TEXT
 from turn_reports import turn_reports
 from virtual_desktop import virtual_desktop
 
@@ -31,10 +32,10 @@ class game_on_the_bus:
         self.process = process
         self.application = bus.application(process.pid)
         self.main = bus.wait_for_window(self.application, MAIN_WINDOW)
-        self.log = bus.find(self.main, "text", "Game log")
+        self.log = bus.find(self.main, ROLE_TEXT, "Game log")
 
     def button(self, caption):
-        return bus.find(self.main, "push button", caption)
+        return bus.find(self.main, ROLE_PUSH_BUTTON, caption)
 
     def log_text(self):
         return bus.text_of(self.log)
@@ -79,18 +80,19 @@ def expect_every_control_named(window):
 
 def expect_controls(window, expected):
     """Each (role, name, description) is a showing control of the window."""
-    for role_name, name, description in expected:
-        found = bus.find(window, role_name, name)
+    for role, name, description in expected:
+        found = bus.find(window, role, name)
         if description is not None:
             expect(found.description == description,
-                   f'{role_name} "{name}" is described as {found.description!r}, not {description!r}')
+                   f'{bus.role_name(role)} "{name}" is described as {found.description!r}, '
+                   f'not {description!r}')
 
 
 def check_main_window(game):
-    expect_controls(game.main, [("push button", caption, None)
+    expect_controls(game.main, [(ROLE_PUSH_BUTTON, caption, None)
                                 for caption in ("Map", "Instructions", "Move", "Shoot", "Quit")])
     expect_every_control_named(game.main)
-    expect(bus.role(game.log) == "text", "the log is no text view")
+    expect(game.log.getRole() == ROLE_TEXT, "the log is no text view")
     # The player reviews the log from its end, a line at a time, as a screen reader does,
     # and hears where the caret went.
     lines = game.log_text().split("\n")
@@ -111,7 +113,7 @@ def look_at_the_map(game, map_in_words):
     caption = "Map to the Caverns."
     say("Opening the map")
     window = game.open_window(caption, "Map")
-    picture = bus.find(window, "image", "Map of the caverns")
+    picture = bus.find(window, ROLE_IMAGE, "Map of the caverns")
     expect(picture.description == map_in_words,
            f"the map is described as {picture.description!r},\nnot as {map_in_words!r}")
     expect_every_control_named(window)
@@ -125,9 +127,9 @@ def move(game, insertions):
     room, _, exits = game.reports()[-1]
     reports_before = len(game.reports())
     dialog = game.open_window("Move ???", "Move")
-    expect_controls(dialog, [("label", f"You are currently in room #{room}", None),
-                             ("push button", "OK", None), ("push button", "Cancel", None)])
-    box = bus.find(dialog, "text", "Enter the room # to move to ?")
+    expect_controls(dialog, [(ROLE_LABEL, f"You are currently in room #{room}", None),
+                             (ROLE_PUSH_BUTTON, "OK", None), (ROLE_PUSH_BUTTON, "Cancel", None)])
+    box = bus.find(dialog, ROLE_TEXT, "Enter the room # to move to ?")
     expect(box.description == f"You are currently in room #{room}",
            f"the room box is described as {box.description!r}")
     expect_every_control_named(dialog)
@@ -135,7 +137,7 @@ def move(game, insertions):
     bus.set_text(box, str(exits[0]))
     expect(bus.text_of(box) == str(exits[0]), f"the room box holds {bus.text_of(box)!r}")
     heard_before = len(insertions.seen)
-    bus.do_action(bus.find(dialog, "push button", "OK"), "Press")
+    bus.do_action(bus.find(dialog, ROLE_PUSH_BUTTON, "OK"), "Press")
     game_over = game.finish_command(reports_before)
 
     def inserted_into_log(line):
@@ -159,11 +161,11 @@ def move(game, insertions):
 def quit_and_carry_on(game):
     """Quit, hear the four options, choose to carry on after all."""
     dialog = game.open_window("Select Quit option", "Quit")
-    expect_controls(dialog, [("radio button", option, None) for option in
+    expect_controls(dialog, [(ROLE_RADIO_BUTTON, option, None) for option in
                              ("Replay Same Game", "Play New Game", "Exit the Program",
                               "Cancel ( I didn't really mean Quit )")] +
-                    [("push button", "OK", None)])
-    bus.find(dialog, "panel", "Yes said \"Quit\" -- what's it to be")
+                    [(ROLE_PUSH_BUTTON, "OK", None)])
+    bus.find(dialog, ROLE_PANEL, "Yes said \"Quit\" -- what's it to be")
     expect_every_control_named(dialog)
     choose(dialog, "Cancel ( I didn't really mean Quit )")
     bus.wait_for_window_gone(game.application, "Select Quit option")
@@ -172,10 +174,10 @@ def quit_and_carry_on(game):
 def choose(dialog, option):
     """Selects the end-of-game option and presses OK."""
     say(f'In "{dialog.name}", choosing "{option}"')
-    radio = bus.find(dialog, "radio button", option)
+    radio = bus.find(dialog, ROLE_RADIO_BUTTON, option)
     bus.do_action(radio, "Toggle")
     bus.wait_until(lambda: radio.getState().contains(bus.pyatspi.STATE_CHECKED), f'"{option}" selected')
-    bus.do_action(bus.find(dialog, "push button", "OK"), "Press")
+    bus.do_action(bus.find(dialog, ROLE_PUSH_BUTTON, "OK"), "Press")
 
 
 def shoot_into_no_room(game, first_shot):
@@ -185,11 +187,11 @@ def shoot_into_no_room(game, first_shot):
     reports_before = len(game.reports())
     room = game.reports()[-1][0]
     dialog = game.open_window("Arrow's Path ???", "Shoot")
-    boxes = [bus.find(dialog, "text", f"{which} room of the arrow's path")
+    boxes = [bus.find(dialog, ROLE_TEXT, f"{which} room of the arrow's path")
              for which in ("First", "Second", "Third")]
     if first_shot:
-        expect_controls(dialog, [("label", "Enter the rooms for the arrow's path:", None),
-                                 ("push button", "OK", None), ("push button", "Cancel", None)])
+        expect_controls(dialog, [(ROLE_LABEL, "Enter the rooms for the arrow's path:", None),
+                                 (ROLE_PUSH_BUTTON, "OK", None), (ROLE_PUSH_BUTTON, "Cancel", None)])
         for box in boxes:
             expect(box.description == f"You are currently in room #{room}",
                    f'"{box.name}" is described as {box.description!r}')
@@ -197,15 +199,15 @@ def shoot_into_no_room(game, first_shot):
     say(f"In room {room}; shooting into no room")
     for box in boxes:
         bus.set_text(box, "0")
-    bus.do_action(bus.find(dialog, "push button", "OK"), "Press")
+    bus.do_action(bus.find(dialog, ROLE_PUSH_BUTTON, "OK"), "Press")
     return game.finish_command(reports_before)
 
 
 def check_game_over(dialog):
-    expect_controls(dialog, [("radio button", option, None) for option in
+    expect_controls(dialog, [(ROLE_RADIO_BUTTON, option, None) for option in
                              ("Replay Same Game", "Play New Game", "Exit the Program")] +
-                    [("push button", "OK", None)])
-    bus.find(dialog, "panel", "The game's over - what's it to be")
+                    [(ROLE_PUSH_BUTTON, "OK", None)])
+    bus.find(dialog, ROLE_PANEL, "The game's over - what's it to be")
     expect_every_control_named(dialog)
 
 

@@ -128,12 +128,23 @@ class package_contents(unittest.TestCase):
         self.assertEqual(fields["Section"], "games")
         self.assertEqual(os.path.basename(package_path),
                          f"{package_name}_{fields['Version']}_{fields['Architecture']}.deb")
+        print(f"\nDepends: {fields['Depends']}")
         depends = [alternative.split()[0] for alternative in fields["Depends"].split(", ")]
         # dpkg-shlibdeps found the libraries the program links, and the fonts it asks for
-        # by name are there too.
+        # by name are there too. Since Debian 13 a library whose interface holds a time
+        # has "t64" at the end of its name (the move to 64-bit times): libqt6core6t64.
         for needed in ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
                        "fonts-liberation"):
-            self.assertIn(needed, depends)
+            self.assertTrue(needed in depends or f"{needed}t64" in depends,
+                            f"{needed} is not among {depends}")
+
+    def test_installs_with_apt_on_the_release_it_was_built_on(self):
+        # apt finds every package it depends on, in a version this system has: what it
+        # would do is simulated, so nothing is installed.
+        status, plan = run(["apt-get", "install", "--simulate", "--no-install-recommends",
+                            package_path])
+        self.assertEqual(status, 0, plan)
+        self.assertRegex(plan, rf"(?m)^Inst {re.escape(package_name)} ")
 
     def test_changelog_and_metainfo_release_the_packages_version(self):
         version = control_fields()["Version"]
