@@ -1,12 +1,15 @@
 // How fast the game opens its window: the real program, started again and again on an X
 // display of the benchmark's own under openbox, paired run by run with an empty Qt Widgets
-// window of the same size, from exec to the window on the screen with its first frame
-// drawn, which for the game shows the first turn report; and the peak memory of both by
-// then. Prints each pair, the medians, and how this run's figures stand against the goals.
+// window of the same size, from exec to the window mapped on the screen and to its first
+// frame drawn, which for the game shows the first turn report; and the peak memory of both
+// by then. Prints each pair, the medians, and how this run's figures stand against the
+// goals.
 //
-//   build/bench/start_up_bench [pairs [program]]
+//   build/bench/start_up_bench [--real-time] [pairs [program]]
 //
 // The program is the game as built beside the benchmark unless another build is named.
+// With --real-time (run as root), the X server, openbox and both programs run before any
+// other work on the machine, nearly as on an idle one.
 #include <sched.h>
 
 #include <algorithm>
@@ -26,20 +29,25 @@ namespace {
 constexpr int default_pairs = 21;
 
 // The goals: the game's window at most 5 % slower to come up than the empty window, and
-// its peak memory at most 5 MiB above the empty window's.
+// its peak memory at most 5 MiB above the empty window's. The window's coming up is timed
+// to its mapping, with the first turn report already in the log, and to its first frame
+// drawn, which shows that report.
 constexpr double most_time_against_empty = 1.05;
 constexpr double most_extra_memory_mib = 5.0;
 
 // The benchmark reads the clock as soon as the X server reports each step, however busy
 // the machine: it sleeps but for that, so it may run before anything else. The programs
-// it starts run at the usual priority.
-void read_the_clock_promptly() {
+// it starts run at the usual priority, unless `everything` asks for the X server, the
+// window manager and both programs to run before other work too: on a machine that other
+// work keeps busy, they then start nearly as on an idle one. Returns whether it could.
+bool read_the_clock_promptly(bool everything) {
   sched_param priority{};
   priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
-  if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &priority) != 0) {
-    std::fprintf(stderr, "Running at the usual priority (a higher one needs root): on a busy "
-                         "machine, the clock is now and then read late.\n");
-  }
+  const int policy = everything ? SCHED_FIFO : SCHED_FIFO | SCHED_RESET_ON_FORK;
+  if (sched_setscheduler(0, policy, &priority) == 0) return true;
+  std::fprintf(stderr, "Running at the usual priority (a higher one needs root): on a busy "
+                       "machine, the clock is now and then read late.\n");
+  return false;
 }
 
 // The machine's load averages over 1, 5 and 15 minutes, to say how busy it was.
@@ -78,16 +86,26 @@ void print_medians(const char* what, const runs& program) {
               median(program.processor_ms), median(program.peak_memory_mib));
 }
 
+void print_time_goal(const char* step, double ratio) {
+  std::printf("  %s against the empty window: %.3f (goal: at most %.2f) %s\n", step, ratio,
+              most_time_against_empty, ratio <= most_time_against_empty ? "met" : "MISSED");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool real_time = argc > 1 && std::string(argv[1]) == "--real-time";
+  if (real_time) {
+    --argc;
+    ++argv;
+  }
   const int pairs = argc > 1 ? std::atoi(argv[1]) : default_pairs;
   const std::string game_program = argc > 2 ? argv[2] : GRONAX_PROGRAM;
   if (argc > 3 || pairs < 1) {
-    std::fprintf(stderr, "usage: %s [pairs [program]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--real-time] [pairs [program]]\n", argv[0]);
     return 2;
   }
-  read_the_clock_promptly();
+  if (!read_the_clock_promptly(real_time) && real_time) return 1;
   try {
     // The game reads its cave and instructions in its working folder, as when installed.
     scratch_folder working_folder;
@@ -103,7 +121,9 @@ int main(int argc, char** argv) {
     watch.time_start_up(game_program);
     watch.time_start_up(EMPTY_WINDOW_PROGRAM);
 
-    std::printf("Load averages before: %s\n", load_averages().c_str());
+    std::printf("Load averages before: %s%s\n", load_averages().c_str(),
+                real_time ? " (the X server, openbox and both programs at a real-time priority)"
+                          : "");
     std::printf("From exec to the window drawn on the screen (and to the window mapped; the "
                 "processor time by then), and the peak memory by then:\n");
     runs game, empty;
@@ -138,11 +158,10 @@ int main(int argc, char** argv) {
                 "%.3f)\n",
                 median(time_ratios), median(mapped_ratios), median(processor_ratios));
 
-    const double time_ratio = median(time_ratios);
     const double extra_memory = median(game.peak_memory_mib) - median(empty.peak_memory_mib);
     std::printf("\nGoals, from this run's figures:\n");
-    std::printf("  start-up against the empty window: %.3f (goal: at most %.2f) %s\n", time_ratio,
-                most_time_against_empty, time_ratio <= most_time_against_empty ? "met" : "MISSED");
+    print_time_goal("window mapped", median(mapped_ratios));
+    print_time_goal("first frame drawn", median(time_ratios));
     std::printf("  peak memory beyond the empty window's: %+.2f MiB (goal: at most %.0f MiB) %s\n",
                 extra_memory, most_extra_memory_mib,
                 extra_memory <= most_extra_memory_mib ? "met" : "MISSED");
