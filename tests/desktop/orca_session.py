@@ -33,9 +33,21 @@ AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 """
 
+# The last step of Orca's start, once its speech works, as Orca 43 (Debian 12) and Orca 48
+# (Debian 13) log it: from then on it hears what applications tell it.
+_LISTENING = re.compile(r"ORCA: Starting (registry|Atspi main event loop)")
+
 # What Orca hands to speech-dispatcher: one line per utterance, wrapped in SSML marks, and
-# an utterance with line breaks runs over several lines of the log.
-_SPOKEN = re.compile(r"SPEECH DISPATCHER: Speaking '(<speak>.*?</speak>)'", re.DOTALL)
+# an utterance with line breaks runs over several lines of the log. And an event Orca has
+# queued to handle, with its source's role and name, as Orca 48 logs it; Orca 43 handles
+# events in the order they come, Orca 48 by their priority: a window's activation and the
+# focus first, other events that wait with them later.
+_UTTERANCE_START = "SPEECH DISPATCHER: Speaking '<speak>"
+_RECORD = re.compile(
+    r"SPEECH DISPATCHER: Speaking '(?P<ssml><speak>.*?</speak>)'"
+    r"|EVENT MANAGER: Queued (?P<event>\S+) for \[(?P<role>[^:\]\n]+): '(?P<name>[^\n]*?)'\] "
+    r"in [^\n]* priority: \d+, counter: \d+$",
+    re.DOTALL | re.MULTILINE)
 _MARK = re.compile(r"<[^>]*>")
 _ESCAPES = {"&lt;": "<", "&gt;": ">", "&quot;": '"', "&apos;": "'", "&amp;": "&"}
 
@@ -60,6 +72,8 @@ class orca_session:
         self._log_path = None
         self._read_upto = 0
         self.utterances = []
+        # (how many utterances came before it, event type, source's role, source's name)
+        self.queued = []
         # The environment Orca runs in, for the program it is to read to run in too.
         self.env = None
 
@@ -120,8 +134,7 @@ class orca_session:
                 with open(pid_path, encoding="ascii") as file:
                     text = file.read().strip()
                 self._orca_pid = int(text) if text else None
-            # The last step of Orca's start, once its speech works.
-            return self._orca_pid is not None and "ORCA: Starting registry" in self._log()
+            return self._orca_pid is not None and _LISTENING.search(self._log()) is not None
         try:
             virtual_desktop.wait_until(started, "Orca to start speaking", timeout=60)
         except TimeoutError as timeout:
@@ -172,13 +185,17 @@ class orca_session:
         if end <= self._read_upto:
             return
         chunk = log[self._read_upto:end]
-        consumed = 0
-        for match in _SPOKEN.finditer(chunk):
-            self.utterances.append(_plain(match.group(1)))
-            consumed = match.end()
-        # An utterance whose closing quote has not been written yet is read next time.
-        opening = chunk.rfind("SPEECH DISPATCHER: Speaking '", consumed)
-        self._read_upto += opening if opening >= 0 else len(chunk)
+        # An utterance whose closing quote has not been written yet is read next time, with
+        # all that follows it.
+        last_start = chunk.rfind(_UTTERANCE_START)
+        whole = last_start if last_start >= 0 and "</speak>'" not in chunk[last_start:] else len(chunk)
+        for match in _RECORD.finditer(chunk, 0, whole):
+            if match.group("ssml") is not None:
+                self.utterances.append(_plain(match.group("ssml")))
+            else:
+                self.queued.append((len(self.utterances), match.group("event"), match.group("role"),
+                                    match.group("name")))
+        self._read_upto += whole
 
     def spoken(self):
         """Every utterance so far, as plain text with runs of blanks made one space."""
@@ -191,6 +208,19 @@ class orca_session:
 
     def since(self, mark):
         return self.spoken()[mark:]
+
+    def queued_since(self, mark):
+        """The events Orca has queued since `mark`, in the order it queued them, as (event
+        type, source's role, source's name); always empty with an Orca that handles events
+        in the order they come and so does not log its queue (Orca 43)."""
+        self._read_new_utterances()
+        return [event for event in self.queued if event[0] >= mark]
+
+    def handles_events_by_priority(self):
+        """Whether this Orca handles a window's activation and the focus ahead of events that
+        came before them (Orca 48), as the queue it logs shows."""
+        self._read_new_utterances()
+        return bool(self.queued)
 
     def wait_until_quiet(self, timeout=30.0):
         """Waits until nothing new has been spoken for QUIET_SECONDS."""
