@@ -3,8 +3,10 @@ typed on the keyboard of a virtual desktop, with the real screen reader, Orca, s
 Step by step it checks that what Orca said holds every line the game wrote, once, without
 a key pressed to hear it: the start-up, the map room by room, a mistyped room, a move, the
 instructions asked for from inside the log, the Shoot dialog's rules and its first box by
-its own name, a shot, how the game ended before the end-of-game dialog speaks, and the
-replays that follow.
+its own name, a shot, how the game ended, and the replays that follow; and that the news
+of a command that opens a window comes before the window: spoken before it by Orca 43
+(Debian 12), handed to Orca before the window's activation with Orca 48 (Debian 13),
+which speaks a window that opens ahead of anything that came with it.
 
   dbus-run-session -- /usr/bin/python3 play_by_ear_test.py <gronax program> <assets folder>
 
@@ -28,14 +30,17 @@ from virtual_desktop import virtual_desktop
 
 MAIN_WINDOW = "Hunt the Gronax"
 
-# How Orca hands an ellipsis to the speech synthesizer, so that it is heard at all (its own
-# rule, for its default punctuation setting).
+# An ellipsis, as Orca 43 finds it to write it out in words for the synthesizer (its own
+# rule, for its default punctuation setting), and those words; Orca 48 leaves the ellipsis
+# to the synthesizer.
 _ELLIPSIS = re.compile("(\u2026|(?<!\\.)\\.{3,4}(?=(\\s|\\Z)))")
+_ELLIPSIS_IN_WORDS = re.compile(r"\s*\bdot dot dot\b")
 
 
-def as_spoken(text):
-    """The text as Orca passes it to the synthesizer, blanks run together."""
-    return " ".join(_ELLIPSIS.sub(" dot dot dot ", text).split())
+def comparable(text):
+    """Text written or spoken, in one form for both versions of Orca: every ellipsis as
+    three dots, blanks run together."""
+    return " ".join(_ELLIPSIS.sub("...", _ELLIPSIS_IN_WORDS.sub("...", text)).split())
 
 
 def instruction_lines(assets):
@@ -96,14 +101,21 @@ class game_by_ear:
     def type(self, text):
         self.desktop.run(["xdotool", "type", "--delay", "60", text])
 
+    def said_since(self, mark):
+        """The utterances since `mark`, comparable with the game's text."""
+        return [comparable(utterance) for utterance in self.orca.since(mark)]
+
     def hear(self, mark, what, condition, timeout=30.0):
-        """Waits until what was said since `mark` meets condition(utterances); returns it."""
-        return self.orca.wait_for_speech(mark, condition, what, timeout)
+        """Waits until what was said since `mark` meets condition(utterances), the utterances
+        comparable with the game's text; returns them."""
+        self.orca.wait_for_speech(mark, lambda said: condition([comparable(utterance) for utterance in said]),
+                                  what, timeout)
+        return self.said_since(mark)
 
     def hear_utterance(self, mark, text, what=None, timeout=30.0):
         """Waits for an utterance that is `text` (as spoken; Orca ends the name of what it
         presents with a full stop); returns its index since `mark`."""
-        spoken = as_spoken(text).rstrip(".")
+        spoken = comparable(text).rstrip(".")
 
         def index(said):
             return next((at for at, utterance in enumerate(said) if utterance.rstrip(".") == spoken), None)
@@ -117,6 +129,31 @@ class game_by_ear:
         return index(self.hear(mark, f'something starting "{start}"', lambda said: index(said) is not None,
                                timeout))
 
+    def hear_focus(self, mark, start):
+        """Waits to hear where the focus is: an utterance that starts with `start`, the name
+        of the control with the focus. Now and then Orca 43 says nothing of a dialog that
+        opens as a message box closes: it takes the dialog's box, which tells of its caret
+        before the dialog is activated, for the focus, and then the dialog's activation for
+        nothing new. A blind player who hears nothing asks Orca where they are (Where Am I,
+        Enter on the keypad), and so does this; returns the utterance's index since `mark`."""
+        self.orca.wait_until_quiet()
+        heard = next((at for at, said in enumerate(self.said_since(mark)) if said.startswith(start)), None)
+        if heard is not None:
+            return heard
+        print("   Orca fell silent; asking it where the focus is", flush=True)
+        self.keys("KP_Enter")
+        return self.hear_start(mark, start)
+
+    def hear_button(self, mark, name, timeout=30.0):
+        """Waits for the button of this name to be spoken as the focus comes to it, its role
+        in Orca's words ("push button" in Orca 43, "button" in 48); returns the utterance's
+        index since `mark`."""
+        button = re.compile(re.escape(name) + r" (push )?button\.?")
+
+        def index(said):
+            return next((at for at, utterance in enumerate(said) if button.fullmatch(utterance)), None)
+        return index(self.hear(mark, f'the button "{name}"', lambda said: index(said) is not None, timeout))
+
     def news_heard(self, lines, instructions=0):
         """What the announcement of these log lines sounds like: the lines that say
         something, the first `instructions` of them the instructions, which are only said
@@ -124,7 +161,7 @@ class game_by_ear:
         told = "\n".join(lines[:instructions])
         if len("\n".join(line for line in lines[:instructions] if line.strip())) > 1000:
             told = f"The instructions are in the log, {instructions} lines."
-        return as_spoken(" ".join([told] + lines[instructions:]))
+        return comparable(" ".join([told] + lines[instructions:]))
 
     def expect_news_once(self, mark, lines, instructions=0):
         """The announcement of the new lines is heard, and no line of them is heard in any
@@ -133,10 +170,10 @@ class game_by_ear:
         news = self.news_heard(lines, instructions)
         where = self.hear(mark, f"the news: {news!r}", lambda said: news in said).index(news)
         self.orca.wait_until_quiet()
-        said = self.orca.since(mark)
+        said = self.said_since(mark)
         if said.count(news) != 1:
             raise step_failed(f"the news was heard {said.count(news)} times: {news!r}")
-        for spoken in (as_spoken(line) for line in lines[instructions:]):
+        for spoken in (comparable(line) for line in lines[instructions:]):
             if not spoken:
                 continue
             heard_in = [index for index, utterance in enumerate(said) if spoken in utterance]
@@ -144,6 +181,28 @@ class game_by_ear:
                 raise step_failed(f"the line {spoken!r} was heard in utterances {heard_in}, "
                                   f"not only in the news ({where})")
         return where
+
+    def expect_news_before_window(self, mark, news, caption, what):
+        """The news at index `news` since `mark` comes before what the window with this
+        caption, opened just after it, says. Orca 43 handles events in the order they come:
+        the news must be spoken first. Orca 48 handles a window's activation and the focus
+        ahead of any other event waiting with them, so that what comes with a window is
+        spoken after the window whatever the program does: there the news must have come to
+        Orca before the window's activation."""
+        window = self.hear_start(mark, caption)
+        if not self.orca.handles_events_by_priority():
+            if news > window:
+                raise step_failed(f"{what} was heard after the window {caption!r}")
+            return
+        queued = [(event, role, name) for _, event, role, name in self.orca.queued_since(mark)]
+        news_event = next((at for at, (event, role, _) in enumerate(queued)
+                           if event == "object:announcement" or role == "notification"), None)
+        activation = next((at for at, (event, _, name) in enumerate(queued)
+                           if event == "window:activate" and name == caption), None)
+        if news_event is None or activation is None or news_event > activation:
+            order = "\n".join(f"  {event} for [{role}: {name!r}]" for event, role, name in queued)
+            raise step_failed(f"{what} did not come to Orca before the window {caption!r} was "
+                              f"activated; Orca queued:\n{order}")
 
     def wait_for_window(self, caption):
         return bus.wait_for_window(self.application, caption)
@@ -189,7 +248,8 @@ def read_the_map(game):
     lines_before = len(game.log_lines())
     game.keys("alt+F4")
     game.wait_for_window_gone("Map to the Caverns.")
-    game.hear_utterance(mark, MAIN_WINDOW)
+    # Back in the main window, on the button that opened the map.
+    game.hear_button(mark, "Map")
     if len(game.log_lines()) != lines_before:
         raise step_failed("the map wrote into the log")
 
@@ -206,7 +266,8 @@ def mistype_a_room(game):
               lambda said: any("Illegal room #. Try again." in utterance for utterance in said))
     mark = game.step("Return: the message dismissed, asked again")
     game.keys("Return")
-    game.hear_start(mark, "Move ???")
+    game.wait_for_window("Move ???")
+    game.hear_focus(mark, "Enter the room # to move to ?")
 
 
 def move(game):
@@ -232,8 +293,7 @@ def after_command(game, mark, lines_before):
     news = game.expect_news_once(mark, new_lines)
     if outcome == "report":
         return False
-    if news > game.hear_start(mark, "Game Over"):
-        raise step_failed("how the game ended was heard after the Game Over dialog")
+    game.expect_news_before_window(mark, news, "Game Over", "how the game ended")
     return True
 
 
@@ -299,8 +359,7 @@ def shoot_yourself(game):
     rules = game.log_lines()[lines_before:]
     news = game.expect_news_once(mark, rules)
     game.hear_start(mark, "First room of the arrow's path")
-    if news > game.hear_start(mark, "Arrow's Path ???"):
-        raise step_failed("the Shoot rules were heard after the dialog")
+    game.expect_news_before_window(mark, news, "Arrow's Path ???", "the Shoot rules")
     if any(said.startswith("Enter the rooms for the arrow's path:") for said in game.orca.since(mark)):
         raise step_failed("the first box was named by the question")
 
