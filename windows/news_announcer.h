@@ -16,8 +16,10 @@ class news_notice;
 // Screen readers speak what is typed into a text box, but not lines that appear in a box
 // the player is not in: a blind player would hear nothing of a turn until they went into
 // the log and searched for its end. So each time the log shows new lines they are also
-// announced, as one message, to whatever screen reader is listening. A dialog that opens
-// at once after them is spoken after them.
+// announced, as one message, to whatever screen reader is listening, before any dialog
+// that opens at once after them: Orca 43 speaks them first; Orca 48 speaks a window that
+// opens ahead of anything that came with it, and so the news right after the dialog's
+// first words.
 //
 // Only while the game is the application the player is in: news that comes while the
 // player is elsewhere (or before the window has first come up) waits until they come back.
