@@ -30,7 +30,10 @@ void game_controller::print_instructions() {
         "Error: the \"instructions.txt\" file is missing\rSo I can't show you the instruction!!!");
     return;
   }
-  for (const std::string& line : *lines) session_.view.append_line(line);
+  for (const std::string& line : *lines) {
+    session_.view.append_line(line);
+    ++instruction_lines_printed_;
+  }
 }
 
 void game_controller::instructions_command() {

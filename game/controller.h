@@ -1,6 +1,8 @@
 // The game controller: owns the one game, runs start-up and the player's commands.
 #pragma once
 
+#include <cstddef>
+
 #include "game_session.h"
 
 class game_controller {
@@ -25,7 +27,11 @@ class game_controller {
   game_state& state() { return session_.state; }
   const game_state& state() const { return session_.state; }
   bool exit_chosen() const { return session_.exit_chosen; }
+  // How many lines of instructions have been written into the log since the program
+  // started, so that the windows can tell them from the game's news.
+  std::size_t instruction_lines_printed() const { return instruction_lines_printed_; }
 
  private:
   game_session session_;
+  std::size_t instruction_lines_printed_ = 0;
 };

@@ -11,11 +11,13 @@ source tools/install_missing.sh
 # What the tests need beyond the build, a group a line.
 test_packages=(
   libgtest-dev libbenchmark-dev                                 # GoogleTest, Google Benchmark
+  qt6-base-private-dev                                          # accessibility on, headless
   libxcb-damage0-dev                                            # the start-up benchmark's watch
   clang                                                         # the fuzz targets' compiler
   qt6-base-private-dev                                          # the window tests' screen reader's ear
   xvfb openbox xdotool xclip x11-utils wmctrl fontconfig        # a virtual X desktop to play on
   python3 dbus-daemon at-spi2-core python3-pyatspi              # a screen reader's view of it
+  orca speech-dispatcher speech-dispatcher-espeak-ng alsa-utils # the screen reader, speaking
   file lintian desktop-file-utils appstream man-db groff-base   # the package's checkers
 )
 install_missing "${build_packages[@]}" "${test_packages[@]}"

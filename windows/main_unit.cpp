@@ -12,6 +12,7 @@
 #include "map_unit.h"
 #include "message_boxes.h"
 #include "move_unit.h"
+#include "news_announcer.h"
 #include "quit_unit.h"
 
 Tmain_form::Tmain_form(std::size_t log_capacity)
@@ -35,6 +36,8 @@ Tmain_form::Tmain_form(std::size_t log_capacity)
   // The log has no caption on screen; a screen reader needs one to tell it from the buttons.
   RichEdit1->setAccessibleName("Game log");
   RichEdit1->setAccessibleDescription("What the game has told you, the newest line last");
+  // Screen readers hear each line the log shows, wherever the focus is (owned by the log).
+  new news_announcer(*RichEdit1, [this] { return controller_.instruction_lines_printed(); });
 
   setTabOrder(Map_button, Instructions_button);
   setTabOrder(Instructions_button, Move_Button);

@@ -30,9 +30,11 @@ prompt_form::prompt_form(const QString& caption, QPoint outer_top_left, QSize ou
 }
 
 void prompt_form::take_entries(std::initializer_list<QLineEdit*> boxes) {
-  // The question names the first box for a screen reader (a box may take a name of its
-  // own instead); the question has no access key, so nothing on screen changes.
-  Label1->setBuddy(*boxes.begin());
+  // The question names the first box for a screen reader, unless the box has a name of its
+  // own: a screen reader takes the name from the label a box is the buddy of before the
+  // box's own. The question has no access key, so nothing on screen changes.
+  QLineEdit* first = *boxes.begin();
+  if (first->accessibleName().isEmpty()) Label1->setBuddy(first);
   QWidget* previous = nullptr;
   for (QLineEdit* box : boxes) {
     // Heard when the focus lands on a box, where the label above it is not read out.
@@ -42,5 +44,5 @@ void prompt_form::take_entries(std::initializer_list<QLineEdit*> boxes) {
   }
   setTabOrder(previous, Okay_button);
   setTabOrder(Okay_button, Cancel);
-  (*boxes.begin())->setFocus();
+  first->setFocus();
 }

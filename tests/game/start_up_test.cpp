@@ -135,6 +135,18 @@ TEST_F(start_up, instructions_command_prints_the_file_again_then_a_fresh_report)
   EXPECT_EQ(view.events, concat({{missing_instructions_message}, first_report}));
 }
 
+TEST_F(start_up, counts_every_line_of_instructions_written_into_the_log) {
+  folder.write("instructions.txt", "Line one\n\nLine three");
+  folder.copy_asset("gronax.dat");
+  controller.start_up();
+  EXPECT_EQ(controller.instruction_lines_printed(), 3u);
+  controller.instructions_command();
+  EXPECT_EQ(controller.instruction_lines_printed(), 6u);
+  std::filesystem::remove("instructions.txt");
+  controller.instructions_command();  // the message instead, and no lines
+  EXPECT_EQ(controller.instruction_lines_printed(), 6u);
+}
+
 TEST_F(start_up, instructions_command_that_cannot_open_the_file_ends_before_the_report) {
   folder.copy_asset("gronax.dat");
   controller.start_up();

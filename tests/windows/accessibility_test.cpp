@@ -96,6 +96,32 @@ TEST(accessible_dialogs, move_dialog_names_its_box_by_the_question_and_tells_whe
                      {"Cancel", QAccessible::Button, "Cancel", ""}});
 }
 
+// The labels a screen reader takes the control's name from, before the control's own.
+QStringList labels_of(const QWidget& form, const char* control_name) {
+  QAccessibleInterface* control =
+      QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(control_name));
+  QStringList labels;
+  if (control == nullptr) return {"(no such control)"};
+  for (const auto& [label, relation] : control->relations(QAccessible::Label)) {
+    labels << label->text(QAccessible::Name);
+  }
+  return labels;
+}
+
+TEST(accessible_dialogs, move_dialog_box_is_labelled_by_the_question) {
+  Tmove_form move_form(7);
+  move_form.show();
+  EXPECT_EQ(labels_of(move_form, "Edit1"), QStringList{"Enter the room # to move to ?"});
+}
+
+TEST(accessible_dialogs, arrow_dialog_boxes_are_labelled_by_nothing_that_would_hide_their_own_names) {
+  Tarrow_form arrow_form(7);
+  arrow_form.show();
+  for (const char* box : {"Room1", "Room2", "Room3"}) {
+    EXPECT_EQ(labels_of(arrow_form, box), QStringList()) << box;
+  }
+}
+
 TEST(accessible_dialogs, arrow_dialog_names_its_boxes_as_the_rooms_of_the_path) {
   Tarrow_form arrow_form(7);
   arrow_form.show();
@@ -143,7 +169,8 @@ TEST(accessible_map_window, names_the_picture_and_tells_its_rooms_and_passages_i
   Tmap_form map_form;
   map_form.show();
   expect_accessible(map_form, "Map to the Caverns.",
-                    {{"Image1", QAccessible::Graphic, "Map of the caverns", map_in_words()}});
+                    {{"Image1", QAccessible::Graphic, "Map of the caverns", map_in_words()},
+                     {"Rooms_text", QAccessible::EditableText, "Rooms and passages", ""}});
   EXPECT_TRUE(map_in_words().startsWith("Room 1: passages to 2, 5 and 8. Room 2: passages to 1, 3 and 10."));
 }
 

@@ -399,4 +399,24 @@ TEST_F(log_pane, clearing_drops_the_lines_not_yet_shown_and_starts_the_log_afres
   EXPECT_EQ(log_lines(form), afresh);
 }
 
+// The log keeps its place for a player who gives a command from inside it: its dialog takes
+// the keyboard, and when it closes the news comes before the main window has the keyboard
+// back, yet the log is still where the player is.
+TEST_F(log_pane, a_player_reading_in_the_log_keeps_their_place_through_a_command_and_its_dialog) {
+  Tmain_form& form = open_main_form();
+  auto& log = control<log_view>(form, "RichEdit1");
+  log.setFocus();
+  log.select(2, 9);
+  modal_script player{[](QWidget& dialog) {
+    QTest::keyClicks(&control<QLineEdit>(dialog, "Edit1"), "2");
+    click(control<QPushButton>(dialog, "Okay_button"));
+  }};
+  press_alt(form, Qt::Key_V);
+  ASSERT_TRUE(eventually([&] { return player.used_up(); }));
+  EXPECT_EQ(log_lines(form), start_up_lines() + report_in_room_2());
+  EXPECT_EQ(log.anchor(), 2);
+  EXPECT_EQ(log.caret(), 9);
+  EXPECT_TRUE(newest_line_in_view(form));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The map window: the cave's picture built into the program, opened by the Map button and
 // closed only through its frame.
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +39,50 @@ TEST(map_window, stays_open_on_escape_and_enter_and_closes_through_its_frame) {
     }
     map.close();
     EXPECT_FALSE(map.isVisible());
+  }};
+  show_map();
+  EXPECT_TRUE(script.used_up());
+}
+
+// The line of the text at its caret, as a screen reader reads it on Up and Down.
+QString line_at_caret(log_view& text) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&text);
+  QAccessibleTextInterface* text_interface = accessible ? accessible->textInterface() : nullptr;
+  if (text_interface == nullptr) return "(no text interface)";
+  int start = 0;
+  int end = 0;
+  return text_interface->textAtOffset(text_interface->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+      .trimmed();
+}
+
+TEST(map_window, a_screen_reader_user_steps_through_the_rooms_a_line_at_a_time_under_the_unchanged_picture) {
+  const QStringList rooms = rooms_in_words();
+  ASSERT_EQ(rooms.size(), 20);
+  EXPECT_EQ(rooms.first(), "Room 1: passages to 2, 5 and 8.");
+  EXPECT_EQ(rooms.last(), "Room 20: passages to 13, 16 and 19.");
+  modal_script script{[&](QWidget& map) {
+    auto& text = control<log_view>(map, "Rooms_text");
+    EXPECT_EQ(map.focusWidget(), &text) << "the rooms have the focus as the window opens";
+    EXPECT_EQ(text.accessibleName(), "Rooms and passages");
+    EXPECT_EQ(text.text(0, -1), rooms.join('\n'));
+    EXPECT_EQ(line_at_caret(text), rooms[0]);
+    press_key(map, Qt::Key_Down);
+    EXPECT_EQ(line_at_caret(text), rooms[1]);
+    press_key(map, Qt::Key_Down);
+    press_key(map, Qt::Key_Up);
+    EXPECT_EQ(line_at_caret(text), rooms[1]);
+    type_text(map, "7");
+    press_key(map, Qt::Key_Delete);
+    EXPECT_EQ(text.text(0, -1), rooms.join('\n')) << "the rooms are read-only";
+    press_key(map, Qt::Key_Tab);
+    EXPECT_EQ(map.focusWidget(), &text) << "nothing else to go to";
+
+    // The picture covers the text whole: what shows is the picture alone.
+    const auto& image = control<QLabel>(map, "Image1");
+    EXPECT_EQ(text.geometry(), image.geometry());
+    EXPECT_EQ(map.grab(image.geometry()).toImage().convertToFormat(QImage::Format_RGB32),
+              image.pixmap().toImage().convertToFormat(QImage::Format_RGB32));
+    map.close();
   }};
   show_map();
   EXPECT_TRUE(script.used_up());

@@ -84,8 +84,10 @@ void log_view::show_new_lines() {
     QAccessible::updateAccessibility(&inserted);
   }
   // Away from the log, its caret waits at the start of the news, where a screen reader
-  // starts reading; in the log, it stays where the player put it.
-  if (!hasFocus()) {
+  // starts reading; in the log, it stays where the player put it, also when they gave a
+  // command from the log and its dialog has just closed, before the window has the
+  // keyboard back.
+  if (window()->focusWidget() != this) {
     const int old_anchor = anchor_;
     const int old_caret = caret_;
     anchor_ = caret_ = text_.line_start(shown.first);

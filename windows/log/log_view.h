@@ -36,8 +36,9 @@ class log_view : public QAbstractScrollArea {
   // many lines the log holds.
   void append_line(const QString& line);
   // Brings the lines added since the last call into the log and the newest into view, and
-  // tells of them through lines_shown. Unless the log has the keyboard focus, the caret
-  // goes to the start of the first of them, with no selection left.
+  // tells of them through lines_shown. Unless the player is in the log (it is its window's
+  // focus widget, whether or not a dialog has the keyboard meanwhile), the caret goes to
+  // the start of the first of them, with no selection left.
   void show_new_lines();
   // Empties the log, the lines not yet shown with it.
   void clear();
