@@ -1,16 +1,14 @@
 // What a screen reader is told of the news: the lines each command shows, as one message
 // at each point where they come into the log, heard wherever the focus is.
-#include <QAccessible>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 #include "game_window_fixture.h"
 #include "news_announcer.h"
+#include "screen_reader_listener.h"
 
 namespace {
 
@@ -70,45 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                      instructions(40, 30) + instructions(200, 60), 40, "240 lines came into the log."}),
     [](const auto& info) { return info.param.what; });
 
-// Listens as a screen reader does: Qt's accessibility turned on, as it is when a screen
-// reader runs, and every announcement kept.
-class announcements_heard {
- public:
-  announcements_heard() {
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
-    previous_handler_ = QAccessible::installUpdateHandler(&heard);
-    listening_ = this;
-  }
-  ~announcements_heard() {
-    QAccessible::installUpdateHandler(previous_handler_);
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
-    listening_ = nullptr;
-  }
-  announcements_heard(const announcements_heard&) = delete;
-  announcements_heard& operator=(const announcements_heard&) = delete;
-
-  QStringList messages;
-
- private:
-  static void heard(QAccessibleEvent* event) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (event->type() == QAccessible::Announcement) {
-      listening_->messages << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
-    }
-#else
-    // Orca reads a notification out when it is shown.
-    if (event->type() != QAccessible::ObjectShow) return;
-    QAccessibleInterface* shown = event->accessibleInterface();
-    if (shown && shown->role() == QAccessible::Notification) {
-      listening_->messages << shown->text(QAccessible::Name);
-    }
-#endif
-  }
-
-  QAccessible::UpdateHandler previous_handler_ = nullptr;
-  static inline announcements_heard* listening_ = nullptr;
-};
-
 void set_player_in_the_game(bool in_the_game) {
   QGuiApplicationPrivate::setApplicationState(in_the_game ? Qt::ApplicationActive : Qt::ApplicationInactive);
 }
@@ -122,7 +81,7 @@ class news_for_screen_readers : public game_window {
     set_player_in_the_game(false);
   }
 
-  announcements_heard heard;
+  screen_reader_listener heard;
 };
 
 QString start_up_heard() { return "Hunt well.\nGood luck!\nLet the Hunt begin...\n" + report_heard; }
@@ -133,27 +92,27 @@ const QString take_aim_heard =
 
 TEST_F(news_for_screen_readers, start_up_is_heard_as_one_message_once_the_window_comes_up) {
   main_form = std::make_unique<Tmain_form>();
-  EXPECT_TRUE(heard.messages.isEmpty()) << "heard before the window came up";
+  EXPECT_TRUE(heard.announcements().isEmpty()) << "heard before the window came up";
   main_form->show();
   ASSERT_TRUE(activate(*main_form));
-  EXPECT_TRUE(eventually([&] { return !heard.messages.isEmpty(); }));
-  EXPECT_EQ(heard.messages, QStringList{start_up_heard()});
+  EXPECT_TRUE(eventually([&] { return !heard.announcements().isEmpty(); }));
+  EXPECT_EQ(heard.announcements(), QStringList{start_up_heard()});
 }
 
 TEST_F(news_for_screen_readers, each_point_where_lines_come_into_the_log_tells_those_lines_once) {
   Tmain_form& form = open_main_form();
-  ASSERT_TRUE(eventually([&] { return heard.messages == QStringList{start_up_heard()}; }));
+  ASSERT_TRUE(eventually([&] { return heard.announcements() == QStringList{start_up_heard()}; }));
   QStringList heard_at_the_arrow_dialog;
   QStringList heard_at_the_end_of_game;
   modal_script player{[&](QWidget& dialog) {
-                        heard_at_the_arrow_dialog = heard.messages;
+                        heard_at_the_arrow_dialog = heard.announcements();
                         // Through room 2 back into the player's own room 1.
                         control<QLineEdit>(dialog, "Room1").setText("2");
                         control<QLineEdit>(dialog, "Room2").setText("1");
                         click(control<QPushButton>(dialog, "Okay_button"));
                       },
                       [&](QWidget& dialog) {
-                        heard_at_the_end_of_game = heard.messages;
+                        heard_at_the_end_of_game = heard.announcements();
                         click(control<QPushButton>(dialog, "OK_button"));  // replay, as selected
                       }};
   click(control<QPushButton>(form, "Shoot_Button"));
@@ -167,44 +126,44 @@ TEST_F(news_for_screen_readers, each_point_where_lines_come_into_the_log_tells_t
   // The replay's report, then the Shoot command's own.
   const QString replay_heard =
       "*** Replaying same game ***\nLet the Hunt begin...\n" + report_heard + "\n" + report_heard;
-  EXPECT_EQ(heard.messages, QStringList({start_up_heard(), take_aim_heard, shot_heard, replay_heard}));
+  EXPECT_EQ(heard.announcements(), QStringList({start_up_heard(), take_aim_heard, shot_heard, replay_heard}));
 }
 
 TEST_F(news_for_screen_readers, nothing_is_heard_from_a_command_that_writes_nothing) {
   Tmain_form& form = open_main_form();
-  ASSERT_TRUE(eventually([&] { return !heard.messages.isEmpty(); }));
+  ASSERT_TRUE(eventually([&] { return !heard.announcements().isEmpty(); }));
   modal_script player{[](QWidget& map) { map.close(); },
                       [](QWidget& dialog) { click(control<QPushButton>(dialog, "Cancel")); }};
   click(control<QPushButton>(form, "Map_button"));
   click(control<QPushButton>(form, "Move_Button"));
   ASSERT_TRUE(player.used_up());
   EXPECT_EQ(player.titles(), QStringList({"Map to the Caverns.", "Move ???"}));
-  EXPECT_EQ(heard.messages, QStringList{start_up_heard()});
+  EXPECT_EQ(heard.announcements(), QStringList{start_up_heard()});
 }
 
 TEST_F(news_for_screen_readers, long_instructions_are_said_to_be_in_the_log_and_what_follows_is_heard) {
   folder.write("instructions.txt", instructions(40, 30).join("\r\n").toStdString());
   Tmain_form& form = open_main_form();
   click(control<QPushButton>(form, "Instructions_button"));
-  EXPECT_TRUE(eventually([&] { return heard.messages.size() == 2; }));
-  EXPECT_EQ(heard.messages,
+  EXPECT_TRUE(eventually([&] { return heard.announcements().size() == 2; }));
+  EXPECT_EQ(heard.announcements(),
             QStringList({"The instructions are in the log, 40 lines.\nLet the Hunt begin...\n" + report_heard,
                          "The instructions are in the log, 40 lines.\n" + report_heard}));
 }
 
 TEST_F(news_for_screen_readers, news_waits_while_the_player_is_in_another_application) {
   Tmain_form& form = open_main_form();
-  ASSERT_TRUE(eventually([&] { return heard.messages.size() == 1; }));
+  ASSERT_TRUE(eventually([&] { return heard.announcements().size() == 1; }));
   set_player_in_the_game(false);
   click(control<QPushButton>(form, "Instructions_button"));
-  EXPECT_EQ(heard.messages.size(), 1) << "heard while elsewhere";
+  EXPECT_EQ(heard.announcements().size(), 1) << "heard while elsewhere";
   set_player_in_the_game(true);
-  EXPECT_EQ(heard.messages, QStringList({start_up_heard(), "Hunt well.\nGood luck!\n" + report_heard}));
+  EXPECT_EQ(heard.announcements(), QStringList({start_up_heard(), "Hunt well.\nGood luck!\n" + report_heard}));
 }
 
 TEST_F(news_for_screen_readers, more_news_than_anyone_would_listen_to_while_away_is_told_by_its_number_of_lines) {
   Tmain_form& form = open_main_form();
-  ASSERT_TRUE(eventually([&] { return heard.messages.size() == 1; }));
+  ASSERT_TRUE(eventually([&] { return heard.announcements().size() == 1; }));
   set_player_in_the_game(false);
   // Thirty commands of ten lines each, together more than anyone would listen to.
   for (int command = 0; command < 30; ++command) {
@@ -214,7 +173,7 @@ TEST_F(news_for_screen_readers, more_news_than_anyone_would_listen_to_while_away
   }
   form.run_command([&] { form.append_line("The last line"); });
   set_player_in_the_game(true);
-  EXPECT_EQ(heard.messages, QStringList({start_up_heard(), "301 lines came into the log."}));
+  EXPECT_EQ(heard.announcements(), QStringList({start_up_heard(), "301 lines came into the log."}));
 }
 
 }  // namespace

@@ -58,6 +58,19 @@ void screen_reader_listener::hear(QAccessibleEvent* event) {
       told.text = removed->textRemoved();
       break;
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    case QAccessible::Announcement:
+      listening_->announcements_ << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+      break;
+#else
+    case QAccessible::ObjectShow:
+      // Orca reads a notification out when it is shown.
+      if (QAccessibleInterface* shown = event->accessibleInterface();
+          shown != nullptr && shown->role() == QAccessible::Notification) {
+        listening_->announcements_ << shown->text(QAccessible::Name);
+      }
+      break;
+#endif
     default:
       break;
   }

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // While one lives, Qt counts a screen reader as listening and hands this one every
@@ -26,12 +27,19 @@ class screen_reader_listener {
 
   // What `object` told, oldest first, of the given kind.
   std::vector<heard> heard_from(const QObject& object, QAccessible::Event type) const;
-  void forget() { heard_.clear(); }
+  // The messages announced to be spoken wherever the focus is, oldest first: an
+  // announcement where Qt has them, else a notification shown.
+  const QStringList& announcements() const { return announcements_; }
+  void forget() {
+    heard_.clear();
+    announcements_.clear();
+  }
 
  private:
   static void hear(QAccessibleEvent* event);
 
   std::vector<heard> heard_;
+  QStringList announcements_;
   QAccessible::UpdateHandler earlier_handler_;
   static inline screen_reader_listener* listening_ = nullptr;
 };
