@@ -821,4 +821,29 @@ TEST_F(log_view_read_aloud, finds_characters_on_the_screen_and_the_character_at_
   EXPECT_EQ(text.offsetAtPoint(view.viewport()->mapToGlobal(QPoint(-5, -5))), -1);
 }
 
+TEST_F(log_view_test, never_leaves_the_caret_inside_an_emoji_in_a_line_no_font_here_fully_shapes) {
+  // With Malayalam in the line, which no font here shapes, Qt's own text steps through an
+  // emoji a unit at a time: the keys and the mouse must still step over it whole.
+  const QString line = QString::fromUtf8("\u0d2e\u0d32\u0d2f\u0d3e\u0d33\u0d02 \U0001F987 bat");
+  write({line});
+  const int emoji = static_cast<int>(line.indexOf(QChar(0xd83e)));
+  ASSERT_GE(emoji, 0);
+  const auto inside_the_emoji = [&] { return view.caret() == emoji + 1 || view.anchor() == emoji + 1; };
+  view.select(0, 0);
+  for (int step = 0; step < line.size(); ++step) {
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_FALSE(inside_the_emoji()) << "Right, step " << step;
+  }
+  for (int step = 0; step < line.size(); ++step) {
+    QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_FALSE(inside_the_emoji()) << "Shift+Left, step " << step;
+  }
+  const QRect drawn = view.character_rect(emoji);
+  for (int x = drawn.left() - 2; x <= drawn.right() + 2; ++x) {
+    mouse(QEvent::MouseButtonPress, {x, drawn.center().y()}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {x, drawn.center().y()}, Qt::NoButton);
+    EXPECT_FALSE(inside_the_emoji()) << "a click at x = " << x;
+  }
+}
+
 }  // namespace

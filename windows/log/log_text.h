@@ -45,6 +45,10 @@ class log_text {
   int character_count() const { return shown_lines_ == 0 ? 0 : line_end(shown_lines_ - 1); }
   // The shown text from `start` to `end`, both clamped to it; a negative end is its end.
   QString text(int start, int end) const;
+  // The offset, or where a step the way `direction` points (+1 or -1) takes it when it
+  // falls between the halves of a surrogate pair: the caret never splits an emoji, even
+  // where the text's shaping steps through one a unit at a time.
+  int off_split_characters(int offset, int direction) const;
 
  private:
   // Every line, shown or not, each followed by a line end.
