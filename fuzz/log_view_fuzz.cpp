@@ -137,8 +137,11 @@ void drag_selected_text(fuzz_bytes& bytes, log_view& pane) {
   const QRect character = pane.character_rect(start + bytes.take(end - start + 1));
   const QPoint from(character.left() + 1, character.center().y());
   const int pressed_at = pane.offset_at(from);
-  const bool on_the_selection = start < end && pressed_at >= start && pressed_at <= end;
   mouse(pane, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  // A press that changed the selection did not land on it, or was the third click of a
+  // triple click, which selects a line as in Qt's own box: no drag follows either.
+  const bool on_the_selection = start < end && pressed_at >= start && pressed_at <= end &&
+                                pane.anchor() == anchor && pane.caret() == caret;
   QPoint to = from;
   bool gone_far = false;
   for (int moves = 1 + bytes.take(3); moves > 0; --moves) {
