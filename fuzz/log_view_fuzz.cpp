@@ -19,6 +19,7 @@
 
 #include "form_look.h"
 #include "log_view.h"
+#include "rows_read_aloud.h"
 
 namespace {
 
@@ -263,31 +264,12 @@ void check_between_characters(const log_view& pane, int offset, const char* what
   }
 }
 
-// The rows the pane shows, each from its start to the next row's, as a screen reader
-// walks them.
-std::vector<int> row_starts(log_view& pane) {
-  QAccessibleTextInterface& text = *QAccessible::queryAccessibleInterface(&pane)->textInterface();
-  std::vector<int> starts;
-  for (int offset = 0;;) {
-    int start = 0;
-    int end = 0;
-    text.textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
-    // Past the last row, the text's end belongs to the last row again.
-    if (!starts.empty() && start == starts.back()) break;
-    starts.push_back(start);
-    // An empty last line is a row of its own, with nothing after it.
-    if (end <= start) break;
-    offset = end;
-  }
-  return starts;
-}
-
 // The rows the pane counts (its scroll bar's) are the rows a screen reader walks, each
 // drawn below the one before, and each line takes the rows a layout of its own takes at
 // the width Qt's text box wraps to: the viewport less its margins.
 void check_rows(log_view& pane) {
   if (pane.line_count() == 0) return;
-  const std::vector<int> starts = row_starts(pane);
+  const std::vector<int> starts = rows_read_aloud(pane);
   const int rows = static_cast<int>(starts.size());
   const QScrollBar& scroll_bar = *pane.verticalScrollBar();
   const int counted = scroll_bar.maximum() + scroll_bar.pageStep();

@@ -26,6 +26,7 @@
 
 #include "form_look.h"
 #include "log_view.h"
+#include "rows_read_aloud.h"
 #include "window_driver.h"
 
 namespace {
@@ -191,22 +192,7 @@ class log_pane_side : public side {
     pane_.show_new_lines();
   }
   // Row by row, as a screen reader reads it.
-  std::vector<int> row_starts() override {
-    QAccessibleTextInterface& text = *QAccessible::queryAccessibleInterface(&pane_)->textInterface();
-    std::vector<int> starts;
-    for (int offset = 0;;) {
-      int start = 0;
-      int end = 0;
-      text.textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
-      // Past the last row, the text's end belongs to the last row again.
-      if (!starts.empty() && start == starts.back()) break;
-      starts.push_back(start);
-      // An empty last line is a row of its own, with nothing after it.
-      if (end <= start) break;
-      offset = end;
-    }
-    return starts;
-  }
+  std::vector<int> row_starts() override { return rows_read_aloud(pane_); }
 
  private:
   log_view pane_;
