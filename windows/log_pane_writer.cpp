@@ -33,9 +33,10 @@ void log_pane_writer::clear() {
 void log_pane_writer::show_news() { pane_.show_new_lines(); }
 
 bool log_pane_writer::eventFilter(QObject* watched, QEvent* event) {
-  // A window is sent its show event before it appears on the screen.
+  // A window is sent its show event before it appears on the screen. The log's own window
+  // shows the news itself, once it is on its way there (see show_news).
   if (event->type() == QEvent::Show && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->isWindow()) {
+      static_cast<QWidget*>(watched)->isWindow() && watched != pane_.window()) {
     show_news();
   }
   return false;

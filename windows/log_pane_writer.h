@@ -9,10 +9,13 @@
 class log_view;
 
 // The lines a command writes wait out of sight and come into the log together at a news
-// point: just before any window of the program is shown (the main window itself, a message
-// box, a dialog, the map, the error report, or whatever window comes later), and when the
-// command returns. Windows reach the news point on their own, through an event filter on
-// the application, so no window can come up over lines it should show.
+// point: just before any other window of the program is shown (a message box, a dialog,
+// the map, the error report, or whatever window comes later), as soon as the log's own
+// window has been shown, and when the command returns. Other windows reach the news point
+// on their own, through an event filter on the application, so no window can come up over
+// lines it should show. The log's own window calls show_news right after showing itself,
+// before anything is drawn: its first frame holds the lines, and the letters are measured
+// while the window manager puts the window on the screen rather than before.
 //
 // The capacity covers every line written, shown or not, so the line that no longer fits
 // fails as it comes.
@@ -27,7 +30,7 @@ class log_pane_writer : public QObject {
   // Empties the log, the lines not yet shown with it.
   void clear();
   // A news point: shows the lines written since the last one and brings the newest into
-  // view. The main window calls it when a command returns.
+  // view. The main window calls it when it has been shown and when a command returns.
   void show_news();
 
  protected:

@@ -93,7 +93,10 @@ void Tmain_form::append_line(const std::string& text) { log_.append_line(display
 
 void Tmain_form::clear_log() { log_.clear(); }
 
-void Tmain_form::show_main_window() { show(); }
+void Tmain_form::show_main_window() {
+  show();
+  log_.show_news();
+}
 
 void Tmain_form::show_message(const std::string& text) { show_game_message(text); }
 

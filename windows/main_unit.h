@@ -34,8 +34,9 @@ class Tmain_form : public form_with_look, public game_view {
   void run_command(const std::function<void()>& command);
 
   // Fails with "RichEdit line insertion error" once the line no longer fits in the log.
-  // The lines come into the log in batches: before any window is shown (this one, a
-  // message box, a dialog, the map, the error report), and at the end of a command.
+  // The lines come into the log in batches: before any other window is shown (a message
+  // box, a dialog, the map, the error report), once this one is shown and before it is
+  // drawn, and at the end of a command.
   void append_line(const std::string& text) override;
   void clear_log() override;
   void show_main_window() override;

@@ -13,6 +13,7 @@
 #include "game_failure.h"
 #include "game_window_fixture.h"
 #include "log_pane_writer.h"
+#include "log_view.h"
 
 namespace {
 
@@ -254,29 +255,31 @@ TEST_F(log_pane, a_command_s_dialogs_come_up_over_the_lines_it_wrote_before_them
   for (const log_seen* seen : {&at_move, &at_aim, &at_game_over}) EXPECT_TRUE(seen->newest_in_view);
 }
 
-// Notes the log the first time the game's main window is shown.
-class log_when_first_shown : public QObject {
+// Notes the log the first time the game's main window draws it.
+class log_when_first_drawn : public QObject {
  public:
-  log_when_first_shown() { QApplication::instance()->installEventFilter(this); }
-  bool shown = false;
+  log_when_first_drawn() { QApplication::instance()->installEventFilter(this); }
+  bool drawn = false;
   QStringList lines;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* form = qobject_cast<Tmain_form*>(watched);
-    if (form != nullptr && event->type() == QEvent::Show && !shown) {
-      shown = true;
-      lines = log_lines(*form);
+    // The log draws its lines on its viewport, a child of the log itself.
+    auto* log = qobject_cast<log_view*>(watched->parent());
+    if (log != nullptr && event->type() == QEvent::Paint && !drawn &&
+        qobject_cast<Tmain_form*>(log->window()) != nullptr) {
+      drawn = true;
+      lines = log_lines(*log->window());
     }
     return false;
   }
 };
 
-TEST_F(log_pane, the_window_first_shows_with_the_instructions_in_its_log) {
-  log_when_first_shown watch;
+TEST_F(log_pane, the_window_is_first_drawn_with_the_instructions_and_the_first_report_in_its_log) {
+  log_when_first_drawn watch;
   open_main_form();
-  EXPECT_TRUE(watch.shown);
-  EXPECT_EQ(watch.lines, short_instruction_lines());
+  QTRY_VERIFY(watch.drawn);
+  EXPECT_EQ(watch.lines, start_up_lines());
 }
 
 TEST_F(log_pane, a_failure_mid_command_is_reported_over_the_lines_written_before_it) {

@@ -33,27 +33,34 @@ log_layout::log_layout(const log_text& text) : text_(text) {}
 
 void log_layout::set_font(const QFont& font) {
   font_ = font;
+  measures_.reset();
+  wrap_again();
+}
+
+const log_layout::font_measures& log_layout::measures() const {
+  if (measures_) return *measures_;
+  font_measures taken;
   const QFontMetricsF metrics(font_);
-  widest_character_ = 1;
   for (char16_t character = 0x20; character < 0x7f; ++character) {
-    widest_character_ = std::max(widest_character_, metrics.horizontalAdvance(QChar(character)));
+    taken.widest_character = std::max(taken.widest_character, metrics.horizontalAdvance(QChar(character)));
   }
-  average_character_ = std::max<qreal>(1, metrics.averageCharWidth());
-  one_row_characters_ = static_cast<int>((wrap_width_ - 0.5) / widest_character_);
+  taken.average_character = std::max<qreal>(1, metrics.averageCharWidth());
   // A row of plain characters, laid out as every row is, tells how tall such rows are.
   QTextLayout plain_row(QStringLiteral("x"), font_);
   lay_out(plain_row);
-  plain_row_height_ = std::max(1, advance_of(plain_row.lineAt(0)));
-  wrap_again();
+  taken.plain_row_height = std::max(1, advance_of(plain_row.lineAt(0)));
+  return measures_.emplace(taken);
+}
+
+int log_layout::one_row_characters() const {
+  // Kept a little short of the width, so rounding never lets a line past its end.
+  return static_cast<int>((wrap_width_ - 0.5) / measures().widest_character);
 }
 
 bool log_layout::set_wrap_width(qreal width) {
   width = std::max<qreal>(1, width);
-  // Kept a little short of the width, so rounding never lets a line past its end.
-  const int one_row_characters = static_cast<int>((width - 0.5) / widest_character_);
-  if (width == wrap_width_ && one_row_characters == one_row_characters_) return false;
+  if (width == wrap_width_) return false;
   wrap_width_ = width;
-  one_row_characters_ = one_row_characters;
   wrap_again();
   return true;
 }
@@ -65,10 +72,11 @@ void log_layout::wrap_again() {
 
 log_row_table::line_size log_layout::first_guess(int index) const {
   const QStringView line = text_.line(index);
-  if (line.size() <= one_row_characters_ && printable_ascii(line)) return {1, plain_row_height_, true};
-  const auto estimate = std::ceil(static_cast<qreal>(line.size()) * average_character_ / wrap_width_);
+  const font_measures& font = measures();
+  if (line.size() <= one_row_characters() && printable_ascii(line)) return {1, font.plain_row_height, true};
+  const auto estimate = std::ceil(static_cast<qreal>(line.size()) * font.average_character / wrap_width_);
   const int rows = std::max(1, static_cast<int>(std::min<qreal>(estimate, line.size())));
-  return {rows, rows * plain_row_height_, false};
+  return {rows, rows * font.plain_row_height, false};
 }
 
 void log_layout::add_shown_lines(int count) {
@@ -104,7 +112,7 @@ void log_layout::lay_out(QTextLayout& layout) const {
 
 void log_layout::counted(int index, const QTextLayout& layout) const {
   const int rows = std::max(1, layout.lineCount());
-  int height = plain_row_height_;
+  int height = measures().plain_row_height;
   if (layout.lineCount() > 0) {
     const QTextLine last_row = layout.lineAt(layout.lineCount() - 1);
     height = static_cast<int>(last_row.y()) + advance_of(last_row);

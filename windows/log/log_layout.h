@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "log_row_table.h"
@@ -37,13 +38,13 @@ class log_layout {
   // that whatever places things by row can follow.
   void on_recount(std::function<void()> recounted) { recounted_ = std::move(recounted); }
 
-  // A new font wraps every line again.
+  // A new font wraps every line again. It is measured only once something needs its
+  // measures, so that a pane made before its window shows loads no font until then.
   void set_font(const QFont& font);
   const QFont& font() const { return font_; }
   // The height of a row of the font's own letters.
-  int plain_row_height() const { return plain_row_height_; }
-  // Returns whether the lines wrap again: the width, or how many characters surely fit in
-  // it, has changed.
+  int plain_row_height() const { return measures().plain_row_height; }
+  // Returns whether the lines wrap again: the width has changed.
   bool set_wrap_width(qreal width);
   qreal wrap_width() const { return wrap_width_; }
 
@@ -85,6 +86,15 @@ class log_layout {
   row_place last_place() const;
 
  private:
+  struct font_measures {
+    int plain_row_height = 1;
+    qreal widest_character = 1;
+    qreal average_character = 1;
+  };
+  const font_measures& measures() const;
+  // Lines of printable ASCII no longer than this many characters take one row without
+  // being laid out.
+  int one_row_characters() const;
   // The rows and height the line takes, and whether they are counted or only estimated.
   log_row_table::line_size first_guess(int index) const;
   void lay_out(QTextLayout& layout) const;
@@ -93,13 +103,9 @@ class log_layout {
 
   const log_text& text_;
   QFont font_;
-  int plain_row_height_ = 1;
-  qreal widest_character_ = 1;
-  qreal average_character_ = 1;
+  // The font's measures, once taken.
+  mutable std::optional<font_measures> measures_;
   qreal wrap_width_ = 1;
-  // Lines of printable ASCII no longer than this many characters take one row without
-  // being laid out.
-  int one_row_characters_ = 0;
 
   mutable log_row_table table_;
   struct laid_out_line {

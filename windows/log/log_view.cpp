@@ -47,7 +47,7 @@ log_view::log_view(QWidget* parent) : log_view(parent, nullptr) {}
 log_view::log_view(const QFont& font, QWidget* parent) : log_view(parent, &font) {}
 
 log_view::log_view(QWidget* parent, const QFont* letters) : QAbstractScrollArea(parent) {
-  // Rewraps an empty log: nothing to measure yet but the letters themselves.
+  // Rewraps an empty log, measuring nothing: the letters are measured once first needed.
   if (letters != nullptr) setFont(*letters);
   install_log_view_accessibility();
   setFocusPolicy(Qt::StrongFocus);
