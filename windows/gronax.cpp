@@ -1,14 +1,13 @@
 // The program's entry: the application, its main window with the game's start-up, then
 // the event loop until the main window closes.
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
 
+#include "application_icon_pixels.h"
 #include "application_title.h"
 #include "main_unit.h"
 
@@ -27,18 +26,15 @@ bool display_available() {
 }
 
 // The application icon for the window frames, task bars and task switchers, at the sizes
-// built into the program (those they draw). On X11 every size of a window's icon is
-// decoded and sent with the window before it appears, so the larger sizes, which menus and
-// launchers draw, are left to the installed icons that the desktop entry names.
+// built into the program (those they draw). On X11 every size of a window's icon is sent
+// with the window before it appears, so the larger sizes, which menus and launchers draw,
+// are left to the installed icons that the desktop entry names. Built in as pixels, it
+// needs no decoding, nor a look through the image format plugins for a PNG reader.
 QIcon application_icon() {
   QIcon icon;
-  QDirIterator sizes(":/application_icon", QDir::Files, QDirIterator::Subdirectories);
-  while (sizes.hasNext()) {
-    // Read as the PNG it is: with format detection on, the reader would first load every
-    // image format plugin installed, to ask each whether it reads PNG.
-    QImageReader reader(sizes.next(), "png");
-    reader.setAutoDetectImageFormat(false);
-    icon.addPixmap(QPixmap::fromImageReader(&reader));
+  for (const icon_pixels& size : application_icon_sizes) {
+    icon.addPixmap(QPixmap::fromImage(
+        QImage(size.rgba, size.width, size.height, QImage::Format_RGBA8888)));
   }
   return icon;
 }
