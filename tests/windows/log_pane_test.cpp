@@ -266,8 +266,8 @@ class log_when_first_drawn : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     // The log draws its lines on its viewport, a child of the log itself.
     auto* log = qobject_cast<log_view*>(watched->parent());
-    if (log != nullptr && event->type() == QEvent::Paint && !drawn &&
-        qobject_cast<Tmain_form*>(log->window()) != nullptr) {
+    if (log != nullptr && watched == log->viewport() && event->type() == QEvent::Paint &&
+        !drawn && qobject_cast<Tmain_form*>(log->window()) != nullptr) {
       drawn = true;
       lines = log_lines(*log->window());
     }
