@@ -1,18 +1,20 @@
 // How fast the game opens its window: the real program, started again and again on an X
-// display of the benchmark's own under openbox, paired run by run with an empty Qt Widgets
-// window of the same size, from exec to the window mapped on the screen and to its first
-// frame drawn, which for the game shows the first turn report; and the peak memory of both
-// by then. Prints each pair, the medians, and how this run's figures stand against the
-// goals.
+// display of the benchmark's own under openbox, in rounds with an empty Qt Widgets window of
+// the same size and with that window holding the same controls, from exec to the window
+// mapped on the screen and to its first frame drawn, which for the game shows the first
+// turn report; and the peak memory of each by then. Prints each round, the medians, and
+// how this run's figures stand against the goals, which are set against the empty window;
+// the window with the controls shows how much of the rest Qt takes for any such window.
 //
-//   build/bench/start_up_bench [--real-time] [pairs [program]]
+//   build/bench/start_up_bench [--real-time] [rounds [program]]
 //
 // The program is the game as built beside the benchmark unless another build is named.
-// With --real-time (run as root), the X server, openbox and both programs run before any
+// With --real-time (run as root), the X server, openbox and the programs run before any
 // other work on the machine, nearly as on an idle one.
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -26,7 +28,7 @@
 
 namespace {
 
-constexpr int default_pairs = 21;
+constexpr int default_rounds = 21;
 
 // The goals: the game's window at most 5 % slower to come up than the empty window, and
 // its peak memory at most 5 MiB above the empty window's. The window's coming up is timed
@@ -38,7 +40,7 @@ constexpr double most_extra_memory_mib = 5.0;
 // The benchmark reads the clock as soon as the X server reports each step, however busy
 // the machine: it sleeps but for that, so it may run before anything else. The programs
 // it starts run at the usual priority, unless `everything` asks for the X server, the
-// window manager and both programs to run before other work too: on a machine that other
+// window manager and the programs to run before other work too: on a machine that other
 // work keeps busy, they then start nearly as on an idle one. Returns whether it could.
 bool read_the_clock_promptly(bool everything) {
   sched_param priority{};
@@ -75,6 +77,24 @@ struct runs {
   }
 };
 
+// One program's start-ups against another's, taken within each round, so that both met the
+// machine in the same state.
+struct ratios {
+  std::vector<double> mapped, drawn, processor;
+
+  void add(const start_up_figures& run, const start_up_figures& floor) {
+    mapped.push_back(run.mapped_ms / floor.mapped_ms);
+    drawn.push_back(run.drawn_ms / floor.drawn_ms);
+    processor.push_back(run.processor_ms / floor.processor_ms);
+  }
+};
+
+// The programs of each round: the game and its two floors.
+enum contender { game, empty_window, controls_window, contenders };
+
+constexpr std::array<const char*, contenders> contender_names{
+    "game:                 ", "empty window:         ", "window with controls: "};
+
 void print_run(const char* what, const start_up_figures& run) {
   std::printf("%s %6.1f ms (mapped %6.1f, processor %6.1f), %5.1f MiB", what, run.drawn_ms,
               run.mapped_ms, run.processor_ms, run.peak_memory_mib);
@@ -84,6 +104,11 @@ void print_medians(const char* what, const runs& program) {
   std::printf("  %s %6.1f ms (mapped %6.1f, processor %6.1f), peak memory %5.1f MiB\n", what,
               median(program.drawn_ms), median(program.mapped_ms),
               median(program.processor_ms), median(program.peak_memory_mib));
+}
+
+void print_ratios(const char* what, const ratios& round_by_round) {
+  std::printf("  %s %.3f (mapped %.3f, processor %.3f)\n", what, median(round_by_round.drawn),
+              median(round_by_round.mapped), median(round_by_round.processor));
 }
 
 void print_time_goal(const char* step, double ratio) {
@@ -99,10 +124,10 @@ int main(int argc, char** argv) {
     --argc;
     ++argv;
   }
-  const int pairs = argc > 1 ? std::atoi(argv[1]) : default_pairs;
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : default_rounds;
   const std::string game_program = argc > 2 ? argv[2] : GRONAX_PROGRAM;
-  if (argc > 3 || pairs < 1) {
-    std::fprintf(stderr, "usage: %s [--real-time] [pairs [program]]\n", argv[0]);
+  if (argc > 3 || rounds < 1) {
+    std::fprintf(stderr, "usage: %s [--real-time] [rounds [program]]\n", argv[0]);
     return 2;
   }
   if (!read_the_clock_promptly(real_time) && real_time) return 1;
@@ -116,52 +141,53 @@ int main(int argc, char** argv) {
     const QSize window_size = client_size_of({638, 403});
     const start_up_watch watch(display, static_cast<std::uint16_t>(window_size.width()),
                                static_cast<std::uint16_t>(window_size.height()));
+    const std::array<std::string, contenders> programs{game_program, EMPTY_WINDOW_PROGRAM,
+                                                       CONTROLS_WINDOW_PROGRAM};
     // One start-up each first, so that every timed one finds the programs and their
     // libraries read into memory.
-    watch.time_start_up(game_program);
-    watch.time_start_up(EMPTY_WINDOW_PROGRAM);
+    for (const std::string& program : programs) watch.time_start_up(program);
 
     std::printf("Load averages before: %s%s\n", load_averages().c_str(),
-                real_time ? " (the X server, openbox and both programs at a real-time priority)"
+                real_time ? " (the X server, openbox and the programs at a real-time priority)"
                           : "");
     std::printf("From exec to the window drawn on the screen (and to the window mapped; the "
                 "processor time by then), and the peak memory by then:\n");
-    runs game, empty;
-    std::vector<double> time_ratios, processor_ratios, mapped_ratios;
-    for (int pair = 1; pair <= pairs; ++pair) {
-      // Each goes first in every other pair, so neither gains from the order.
-      start_up_figures game_run{}, empty_run{};
-      if (pair % 2 == 1) {
-        game_run = watch.time_start_up(game_program);
-        empty_run = watch.time_start_up(EMPTY_WINDOW_PROGRAM);
-      } else {
-        empty_run = watch.time_start_up(EMPTY_WINDOW_PROGRAM);
-        game_run = watch.time_start_up(game_program);
+    std::array<runs, contenders> medians_of;
+    ratios game_against_empty, controls_against_empty, game_against_controls;
+    for (int round = 1; round <= rounds; ++round) {
+      // Each goes first, second and last in turn, so none gains from the order.
+      std::array<start_up_figures, contenders> run{};
+      for (int turn = 0; turn < contenders; ++turn) {
+        const int which = (round + turn) % contenders;
+        run[which] = watch.time_start_up(programs[which]);
       }
-      game.add(game_run);
-      empty.add(empty_run);
-      time_ratios.push_back(game_run.drawn_ms / empty_run.drawn_ms);
-      mapped_ratios.push_back(game_run.mapped_ms / empty_run.mapped_ms);
-      processor_ratios.push_back(game_run.processor_ms / empty_run.processor_ms);
-      std::printf("%3d: ", pair);
-      print_run("game", game_run);
-      print_run("; empty window", empty_run);
-      std::printf("; %.3f\n", time_ratios.back());
+      for (int which = 0; which < contenders; ++which) medians_of[which].add(run[which]);
+      game_against_empty.add(run[game], run[empty_window]);
+      controls_against_empty.add(run[controls_window], run[empty_window]);
+      game_against_controls.add(run[game], run[controls_window]);
+      std::printf("%3d: ", round);
+      print_run("game", run[game]);
+      print_run("; empty window", run[empty_window]);
+      print_run("; with controls", run[controls_window]);
+      std::printf("; %.3f\n", game_against_empty.drawn.back());
       std::fflush(stdout);
     }
     std::printf("Load averages after: %s\n", load_averages().c_str());
 
-    std::printf("\nMedians of %d pairs:\n", pairs);
-    print_medians("game:        ", game);
-    print_medians("empty window:", empty);
-    std::printf("  game against the empty window, pair by pair: %.3f (mapped %.3f, processor "
-                "%.3f)\n",
-                median(time_ratios), median(mapped_ratios), median(processor_ratios));
+    std::printf("\nMedians of %d rounds:\n", rounds);
+    for (int which = 0; which < contenders; ++which) {
+      print_medians(contender_names[which], medians_of[which]);
+    }
+    std::printf("Round by round, to the first frame drawn:\n");
+    print_ratios("game against the empty window:         ", game_against_empty);
+    print_ratios("window with controls against the empty:", controls_against_empty);
+    print_ratios("game against the window with controls: ", game_against_controls);
 
-    const double extra_memory = median(game.peak_memory_mib) - median(empty.peak_memory_mib);
+    const double extra_memory = median(medians_of[game].peak_memory_mib) -
+                                median(medians_of[empty_window].peak_memory_mib);
     std::printf("\nGoals, from this run's figures:\n");
-    print_time_goal("window mapped", median(mapped_ratios));
-    print_time_goal("first frame drawn", median(time_ratios));
+    print_time_goal("window mapped", median(game_against_empty.mapped));
+    print_time_goal("first frame drawn", median(game_against_empty.drawn));
     std::printf("  peak memory beyond the empty window's: %+.2f MiB (goal: at most %.0f MiB) %s\n",
                 extra_memory, most_extra_memory_mib,
                 extra_memory <= most_extra_memory_mib ? "met" : "MISSED");
