@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
                           : "");
     std::printf("From exec to the window drawn on the screen (and to the window mapped; the "
                 "processor time by then), and the peak memory by then:\n");
-    std::array<runs, contenders> medians_of;
+    std::array<runs, contenders> runs_of;
     ratios game_against_empty, controls_against_empty, game_against_controls;
     for (int round = 1; round <= rounds; ++round) {
       // Each goes first, second and last in turn, so none gains from the order.
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         const int which = (round + turn) % contenders;
         run[which] = watch.time_start_up(programs[which]);
       }
-      for (int which = 0; which < contenders; ++which) medians_of[which].add(run[which]);
+      for (int which = 0; which < contenders; ++which) runs_of[which].add(run[which]);
       game_against_empty.add(run[game], run[empty_window]);
       controls_against_empty.add(run[controls_window], run[empty_window]);
       game_against_controls.add(run[game], run[controls_window]);
@@ -176,15 +176,15 @@ int main(int argc, char** argv) {
 
     std::printf("\nMedians of %d rounds:\n", rounds);
     for (int which = 0; which < contenders; ++which) {
-      print_medians(contender_names[which], medians_of[which]);
+      print_medians(contender_names[which], runs_of[which]);
     }
     std::printf("Round by round, to the first frame drawn:\n");
     print_ratios("game against the empty window:         ", game_against_empty);
     print_ratios("window with controls against the empty:", controls_against_empty);
     print_ratios("game against the window with controls: ", game_against_controls);
 
-    const double extra_memory = median(medians_of[game].peak_memory_mib) -
-                                median(medians_of[empty_window].peak_memory_mib);
+    const double extra_memory = median(runs_of[game].peak_memory_mib) -
+                                median(runs_of[empty_window].peak_memory_mib);
     std::printf("\nGoals, from this run's figures:\n");
     print_time_goal("window mapped", median(game_against_empty.mapped));
     print_time_goal("first frame drawn", median(game_against_empty.drawn));
