@@ -1,0 +1,104 @@
+# Qt for Windows, cross-built once from Debian's own source of the Qt version installed here
+# and kept in /var/cache/hunt-the-gronax/ (sourced by the Windows build and test scripts).
+# Debian packages no Qt for Windows, but its source is the same Qt as the host's tools,
+# which the cross build uses as its moc, rcc and uic.
+
+windows_qt_cache=/var/cache/hunt-the-gronax
+
+# What the cross build of Qt needs from Debian: the compilers, the host's Qt tools at the
+# same version, and apt's way to fetch and unpack a source package.
+windows_qt_packages=(g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools cmake ninja-build
+                     dpkg-dev)
+
+# Only the modules the game and its tests use (Core, Gui, Widgets, Test), the Windows platform
+# and style plugins, and no library from outside the source. The Debian source lacks wintab
+# (tablets), and DirectWrite 3 does not link with mingw-w64's headers.
+windows_qt_flags=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_pkg_config=OFF -DFEATURE_directwrite3=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
+  -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_system_doubleconversion=OFF
+)
+
+# The installed Qt version without Debian's revision (6.4.2+dfsg-10 gives 6.4.2).
+windows_qt_version() {
+  dpkg-query -W -f='${Version}' qt6-base-dev-tools | sed -E 's/^[0-9]+://; s/[+~-].*//'
+}
+
+# The folder that holds (or will hold) Qt for Windows: keyed on the Qt version, and on the
+# flags and toolchain it is built with, so that changing either builds it anew.
+windows_qt_prefix() {
+  local key
+  key=$({ printf '%s\n' "${windows_qt_flags[@]}"; cat tools/windows/mingw-w64-x86_64.cmake
+          x86_64-w64-mingw32-g++-posix -dumpfullversion; } | sha256sum | cut -c1-12)
+  echo "$windows_qt_cache/windows-qt-$(windows_qt_version)-$key"
+}
+
+# Adds a deb-src entry beside each of the machine's Debian sources (same addresses and
+# suites), in a file of its own, unless apt already knows where qt6-base's source is.
+windows_qt_enable_sources() {
+  if apt-get source --print-uris qt6-base="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)" \
+       >/dev/null 2>&1; then
+    return 0
+  fi
+  local list=/etc/apt/sources.list.d/hunt-the-gronax-sources.list
+  local deb822=/etc/apt/sources.list.d/hunt-the-gronax-sources.sources
+  local as_root=()
+  [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+  if [ -f /etc/apt/sources.list ] && grep -qE '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list; then
+    sed -nE 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list |
+      "${as_root[@]}" tee "$list" >/dev/null
+  fi
+  local sources
+  for sources in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$sources" ] && [ "$sources" != "$deb822" ] || continue
+    # One stanza a paragraph; only the enabled Debian ones that offer binary packages.
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         /(^|\n)Types:[^\n]*deb([ \n]|$)/ && !/(^|\n)Enabled:[ ]*no/ {
+           sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$sources"
+  done | "${as_root[@]}" tee "$deb822" >/dev/null
+  "${as_root[@]}" apt-get update
+}
+
+# Builds Qt for Windows into the cache unless it is there; prints where it is.
+windows_qt_build() {
+  local prefix
+  prefix=$(windows_qt_prefix)
+  if [ -f "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+    echo "$prefix"
+    return 0
+  fi
+  local as_root=()
+  [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+  "${as_root[@]}" mkdir -p "$windows_qt_cache"
+  "${as_root[@]}" chown "$(id -u):$(id -g)" "$windows_qt_cache"
+  windows_qt_enable_sources >&2
+  local work started=$SECONDS
+  work=$(mktemp -d /var/tmp/hunt-the-gronax-windows-qt.XXXXXX)
+  echo "Building Qt $(windows_qt_version) for Windows from Debian's source (once; about" \
+       "4,000 processor-seconds; kept in $prefix)" >&2
+  (
+    cd "$work"
+    apt-get source --only-source qt6-base="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
+    source_dir=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+    cmake -S "$source_dir" -B build -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$OLDPWD/tools/windows/mingw-w64-x86_64.cmake" \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+      -DCMAKE_INSTALL_PREFIX="$prefix.partial" "${windows_qt_flags[@]}"
+    cmake --build build -j"$(nproc)"
+    cmake --install build
+  ) >"$work.log" 2>&1 || {
+    tail -n 40 "$work.log" >&2
+    echo "Building Qt for Windows failed; the whole log is in $work.log" >&2
+    return 1
+  }
+  rm -rf "$prefix"
+  mv "$prefix.partial" "$prefix"
+  rm -rf "$work" "$work.log"
+  echo "Qt for Windows built in $((SECONDS - started)) s" >&2
+  echo "$prefix"
+}
