@@ -4,10 +4,14 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "form_fonts.h"
+
 namespace {
 
-QFont font_of(const char* family, QFont::StyleHint fallback, int pixel_height, font_weight weight) {
-  QFont font(family);
+QFont font_of(const QStringList& families, QFont::StyleHint fallback, int pixel_height,
+              font_weight weight) {
+  QFont font;
+  font.setFamilies(families);
   // Where the family is missing, the nearest font of the same kind stands in.
   font.setStyleHint(fallback);
   font.setPixelSize(pixel_height);
@@ -18,11 +22,11 @@ QFont font_of(const char* family, QFont::StyleHint fallback, int pixel_height, f
 }  // namespace
 
 QFont sans_font(int pixel_height, font_weight weight) {
-  return font_of("Liberation Sans", QFont::SansSerif, pixel_height, weight);
+  return font_of(sans_families(), QFont::SansSerif, pixel_height, weight);
 }
 
 QFont fixed_pitch_font(int pixel_height) {
-  return font_of("Liberation Mono", QFont::TypeWriter, pixel_height, font_weight::regular);
+  return font_of(fixed_pitch_families(), QFont::TypeWriter, pixel_height, font_weight::regular);
 }
 
 void give_form_look(QWidget& form) {

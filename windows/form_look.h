@@ -11,9 +11,9 @@ inline constexpr int large_font_pixels = 16;
 
 enum class font_weight { regular, bold };
 
-// Liberation Sans, standing in for MS Sans Serif.
+// MS Sans Serif, or Liberation Sans standing in for it where it is not at home.
 QFont sans_font(int pixel_height, font_weight weight = font_weight::regular);
-// Liberation Mono, standing in for Courier New.
+// Courier New, or Liberation Mono standing in for it.
 QFont fixed_pitch_font(int pixel_height);
 
 // The forms' common look: the 8-point sans-serif font for every control that does not set

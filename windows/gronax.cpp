@@ -9,21 +9,10 @@
 
 #include "application_icon_pixels.h"
 #include "application_title.h"
+#include "display_check.h"
 #include "main_unit.h"
 
 namespace {
-
-bool variable_set(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-// Without a display Qt would abort with a message about platform plugins; say plainly
-// what is missing instead. A chosen platform (QT_QPA_PLATFORM) is trusted as it is.
-bool display_available() {
-  return variable_set("QT_QPA_PLATFORM") || variable_set("DISPLAY") ||
-         variable_set("WAYLAND_DISPLAY");
-}
 
 // The application icon for the window frames, task bars and task switchers, at the sizes
 // built into the program (those they draw). On X11 every size of a window's icon is sent

@@ -176,6 +176,13 @@ class virtual_desktop:
     def copy_text(self, window, x, y):
         """Clicks at x, y in the window, selects all, copies, and returns what the window
         put on the clipboard."""
+        def select_all_and_copy():
+            self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1"])
+            self.run(["xdotool", "key", "--window", str(window), "ctrl+a", "ctrl+c"])
+        return self.copied_by(select_all_and_copy)
+
+    def copied_by(self, action):
+        """Does `action` and returns what it put on the clipboard."""
         # A placeholder owns the clipboard until the window takes it, so an old copy is
         # never read as the new one. xclip leaves once it loses the clipboard.
         placeholder = "\0nothing copied yet\0"
@@ -184,8 +191,7 @@ class virtual_desktop:
         owner.stdin.write(placeholder)
         owner.stdin.close()
         wait_until(lambda: self._clipboard() == placeholder, "the placeholder on the clipboard")
-        self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1"])
-        self.run(["xdotool", "key", "--window", str(window), "ctrl+a", "ctrl+c"])
+        action()
         return wait_until(lambda: (text := self._clipboard()) != placeholder and text,
                           "the window's text on the clipboard")
 

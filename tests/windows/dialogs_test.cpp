@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "arrow_unit.h"
+#include "form_fonts.h"
 #include "game_window_fixture.h"
 #include "move_unit.h"
 #include "quit_unit.h"
@@ -71,7 +72,7 @@ void expect_laid_out(const QWidget& dialog, const dialog_layout& layout) {
   EXPECT_EQ(dialog.windowTitle(), layout.caption);
   EXPECT_EQ(dialog.frameGeometry().topLeft(), layout.outer_top_left);
   EXPECT_EQ(dialog.size(), layout.client_size);
-  EXPECT_EQ(QFontInfo(dialog.font()).family(), "Liberation Sans");
+  EXPECT_EQ(QFontInfo(dialog.font()).family(), first_installed_family(sans_families()));
   for (const placed_control& expected : layout.controls) {
     SCOPED_TRACE(expected.name);
     const QWidget& placed = control<QWidget>(dialog, expected.name);

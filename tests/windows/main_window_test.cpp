@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "form_fonts.h"
 #include "game_window_fixture.h"
 #include "message_boxes.h"
 
@@ -58,11 +59,11 @@ TEST_F(main_window, keeps_its_controls_in_place_when_resized) {
 TEST_F(main_window, uses_the_sans_serif_font_for_buttons_and_the_fixed_pitch_font_for_the_log) {
   Tmain_form& form = open_main_form();
   const QFontInfo button_font(control<QPushButton>(form, "Map_button").font());
-  EXPECT_EQ(button_font.family(), "Liberation Sans");
+  EXPECT_EQ(button_font.family(), first_installed_family(sans_families()));
   EXPECT_EQ(button_font.pixelSize(), 11);
   EXPECT_FALSE(button_font.bold());
   const QFontInfo log_font(control<log_view>(form, "RichEdit1").font());
-  EXPECT_EQ(log_font.family(), "Liberation Mono");
+  EXPECT_EQ(log_font.family(), first_installed_family(fixed_pitch_families()));
   EXPECT_EQ(log_font.pixelSize(), 11);
   EXPECT_TRUE(log_font.fixedPitch());
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
@@ -20,6 +21,11 @@ void PrintTo(const QStringList& lines, std::ostream* out) {
     PrintTo(line, out);
   }
   *out << " }";
+}
+
+QString first_installed_family(const QStringList& families) {
+  const auto installed = std::find_if(families.begin(), families.end(), QFontDatabase::hasFamily);
+  return installed != families.end() ? *installed : families.front();
 }
 
 bool eventually(const std::function<bool()>& condition) {

@@ -53,6 +53,10 @@ void type_text(QWidget& window, const QString& text);
 // The log's lines as the player sees them.
 QStringList log_lines(const QWidget& main_form);
 
+// The family a font asking for these families gets: the first of them installed (the
+// first of all when none is, which no font then matches).
+QString first_installed_family(const QStringList& families);
+
 // Whether the log's last line is inside its visible area, and the scroll bar shows it so.
 ::testing::AssertionResult newest_line_in_view(const QWidget& main_form);
 

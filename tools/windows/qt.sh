@@ -12,12 +12,14 @@ windows_qt_packages=(g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools 
 
 # Only the modules the game and its tests use (Core, Gui, Widgets, Test), the Windows platform
 # and style plugins, and no library from outside the source. The Debian source lacks wintab
-# (tablets), and DirectWrite 3 does not link with mingw-w64's headers.
+# (tablets); DirectWrite 3 does not link with mingw-w64's headers; and the Windows platform
+# plugin does not build without OpenGL unless its choice of OpenGL at run time is off too.
 windows_qt_flags=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
   -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
-  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF
+  -DFEATURE_vulkan=OFF
   -DFEATURE_tabletevent=OFF -DFEATURE_pkg_config=OFF -DFEATURE_directwrite3=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
   -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
@@ -64,6 +66,14 @@ windows_qt_enable_sources() {
   "${as_root[@]}" apt-get update
 }
 
+# Where this Qt comes from, for the licence notice that goes with the game.
+windows_qt_describe_source() {
+  echo "Debian's source package qt6-base, version $(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
+  echo "(apt-get source qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)), built with"
+  echo "g++-mingw-w64-x86-64-posix $(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix) and these options:"
+  printf '  %s\n' "${windows_qt_flags[@]}"
+}
+
 # Builds Qt for Windows into the cache unless it is there; prints where it is.
 windows_qt_build() {
   local prefix
@@ -82,6 +92,7 @@ windows_qt_build() {
   echo "Building Qt $(windows_qt_version) for Windows from Debian's source (once; about" \
        "4,000 processor-seconds; kept in $prefix)" >&2
   (
+    set -e
     cd "$work"
     apt-get source --only-source qt6-base="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
     source_dir=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
@@ -96,6 +107,7 @@ windows_qt_build() {
     echo "Building Qt for Windows failed; the whole log is in $work.log" >&2
     return 1
   }
+  windows_qt_describe_source >"$prefix.partial/debian-source.txt"
   rm -rf "$prefix"
   mv "$prefix.partial" "$prefix"
   rm -rf "$work" "$work.log"
