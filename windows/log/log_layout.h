@@ -99,7 +99,9 @@ class log_layout {
   log_row_table::line_size first_guess(int index) const;
   void lay_out(QTextLayout& layout) const;
   void wrap_again();
-  void counted(int index, const QTextLayout& layout) const;
+  // Puts the rows and height of the line, as laid out in `layout`, in the table as counted,
+  // and tells whatever places things by row if they differ from the estimate.
+  void record_counted_rows(int index, const QTextLayout& layout) const;
 
   const log_text& text_;
   QFont font_;

@@ -231,7 +231,7 @@ void log_view::page_with_the_caret(bool down, bool selecting) {
     if (down ? y >= caret_y : y <= caret_y) break;
   }
   const QTextLine row = layout_.layout_of(caret_row.line).lineAt(caret_row.row);
-  move_caret(text_.off_split_characters(text_.line_start(caret_row.line) + row.xToCursor(kept_x), -1), selecting);
+  move_caret(text_.step_out_of_surrogate_pair(text_.line_start(caret_row.line) + row.xToCursor(kept_x), -1), selecting);
   caret_x_ = kept_x;
   paged_caret_y_ = kept_y;
   if (selecting) offer_primary_selection();
@@ -355,7 +355,7 @@ int log_view::offset_at(QPoint point) const {
     top += height;
   }
   const QTextLine text_row = layout_.layout_of(place.line).lineAt(place.row);
-  return text_.off_split_characters(text_.line_start(place.line) + text_row.xToCursor(point.x() - page_margin), -1);
+  return text_.step_out_of_surrogate_pair(text_.line_start(place.line) + text_row.xToCursor(point.x() - page_margin), -1);
 }
 
 std::pair<int, int> log_view::row_around(int offset) const {
@@ -506,7 +506,7 @@ int log_view::moved(int offset, motion where) const {
       if (column < length) {
         const auto mode = where == motion::next_word ? QTextLayout::SkipWords
                                                      : QTextLayout::SkipCharacters;
-        return text_.off_split_characters(line_start + layout_.layout_of(index).nextCursorPosition(column, mode), 1);
+        return text_.step_out_of_surrogate_pair(line_start + layout_.layout_of(index).nextCursorPosition(column, mode), 1);
       }
       return index + 1 < line_count() ? text_.line_start(index + 1) : offset;
     case motion::previous_character:
@@ -514,12 +514,12 @@ int log_view::moved(int offset, motion where) const {
       if (column > 0) {
         const auto mode = where == motion::previous_word ? QTextLayout::SkipWords
                                                          : QTextLayout::SkipCharacters;
-        return text_.off_split_characters(
+        return text_.step_out_of_surrogate_pair(
             line_start + layout_.layout_of(index).previousCursorPosition(column, mode), -1);
       }
       return index > 0 ? text_.line_end(index - 1) : offset;
     case motion::row_start:
-      return text_.off_split_characters(line_start + layout_.layout_of(index).lineForTextPosition(column).textStart(),
+      return text_.step_out_of_surrogate_pair(line_start + layout_.layout_of(index).lineForTextPosition(column).textStart(),
                                         -1);
     case motion::row_end: {
       const QTextLayout& layout = layout_.layout_of(index);
@@ -529,7 +529,7 @@ int log_view::moved(int offset, motion where) const {
       // word ends where the next row starts, as in a text box.
       const bool wraps_after_a_space =
           row.lineNumber() + 1 < layout.lineCount() && text_.line(index)[end - 1].isSpace();
-      return text_.off_split_characters(line_start + (wraps_after_a_space ? end - 1 : end), 1);
+      return text_.step_out_of_surrogate_pair(line_start + (wraps_after_a_space ? end - 1 : end), 1);
     }
     case motion::log_start:
       return 0;
@@ -544,7 +544,7 @@ int log_view::moved(int offset, motion where) const {
       // Past the first or last row, the caret stays.
       if (rows_moved == 0) return offset;
       const QTextLine target_row = layout_.layout_of(target.line).lineAt(target.row);
-      return text_.off_split_characters(text_.line_start(target.line) + target_row.xToCursor(x), -1);
+      return text_.step_out_of_surrogate_pair(text_.line_start(target.line) + target_row.xToCursor(x), -1);
     }
   }
   return offset;
