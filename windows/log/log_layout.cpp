@@ -152,6 +152,13 @@ void log_layout::keep_layouts(int first, int last, int kept) const {
   });
 }
 
+qreal log_layout::x_of(int offset) const {
+  if (text_.line_count() == 0) return 0;
+  const int index = text_.line_of_offset(offset);
+  const int column = offset - text_.line_start(index);
+  return layout_of(index).lineForTextPosition(column).cursorToX(column);
+}
+
 log_layout::row_place log_layout::place_of(int offset) const {
   const int index = text_.line_of_offset(offset);
   if (rows_of_line(index) == 1) return {index, 0};

@@ -69,6 +69,8 @@ class log_layout {
   // Lets go of every laid out line but those from `first` to `last` and `kept`.
   void keep_layouts(int first, int last, int kept) const;
 
+  // How far into its row the offset in the shown text is drawn; 0 in an empty log.
+  qreal x_of(int offset) const;
   // The row holding the offset (which must be in the shown text).
   row_place place_of(int offset) const;
   // The place of the row numbered `row` among all rows as they are counted now.
