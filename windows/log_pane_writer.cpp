@@ -17,7 +17,7 @@ log_pane_writer::log_pane_writer(log_view& pane, std::size_t capacity)
 void log_pane_writer::append_line(const QString& line) {
   // The line and its line end, against what the log holds, shown or not.
   const auto needed = static_cast<std::size_t>(line.size()) + 1;
-  const auto held = static_cast<std::size_t>(pane_.document().size());
+  const auto held = static_cast<std::size_t>(pane_.document().held_characters());
   if (full_ || needed > capacity_ - held) {
     full_ = true;
     throw game_failure("RichEdit line insertion error");

@@ -198,7 +198,7 @@ TEST_F(log_capacity, a_line_that_fills_the_log_goes_in_and_every_line_after_one_
   writer.append_line("Pits");
   expect_full("Gro");  // four characters with its line end: two more than are left
   // Nothing of the failed line went in, and lines that would fit in what is left fail too.
-  EXPECT_EQ(pane.document().size(), 10);
+  EXPECT_EQ(pane.document().held_characters(), 10);
   expect_full("");
   expect_full("G");
   writer.show_news();

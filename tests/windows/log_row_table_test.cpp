@@ -67,7 +67,7 @@ TEST(log_row_table, finds_lines_and_rows_as_plain_totals_do_through_every_change
       const int line = std::uniform_int_distribution<int>(0, static_cast<int>(rows.size()) - 1)(random);
       const int was = rows[line];
       rows[line] = rows_of_a_line(random);
-      EXPECT_EQ(table.count(line, rows[line], height_for(rows[line], line)), rows[line] != was);
+      EXPECT_EQ(table.set_counted(line, rows[line], height_for(rows[line], line)), rows[line] != was);
       EXPECT_TRUE(table.counted(line));
     }
     ASSERT_TRUE(agrees_with(table, rows));

@@ -16,7 +16,7 @@ TEST(log_text, holds_added_lines_out_of_sight_until_a_batch_shows_them) {
   EXPECT_EQ(text.text(0, -1), "");
   EXPECT_TRUE(text.has_unshown_lines());
   // Every line held counts towards the size, with its line end, shown or not.
-  EXPECT_EQ(text.size(), 1 + 22);
+  EXPECT_EQ(text.held_characters(), 1 + 22);
 
   const log_text::line_range first = text.show_added_lines();
   EXPECT_EQ(first.first, 0);
@@ -38,7 +38,7 @@ TEST(log_text, clearing_drops_every_line_the_unshown_with_them) {
   text.show_added_lines();
   text.append_line(u"never shown");
   text.clear();
-  EXPECT_EQ(text.size(), 0);
+  EXPECT_EQ(text.held_characters(), 0);
   EXPECT_FALSE(text.has_unshown_lines());
   text.append_line(u"afresh");
   const log_text::line_range shown = text.show_added_lines();

@@ -110,14 +110,14 @@ void log_layout::lay_out(QTextLayout& layout) const {
   layout.endLayout();
 }
 
-void log_layout::counted(int index, const QTextLayout& layout) const {
+void log_layout::record_counted_rows(int index, const QTextLayout& layout) const {
   const int rows = std::max(1, layout.lineCount());
   int height = measures().plain_row_height;
   if (layout.lineCount() > 0) {
     const QTextLine last_row = layout.lineAt(layout.lineCount() - 1);
     height = static_cast<int>(last_row.y()) + advance_of(last_row);
   }
-  if (table_.count(index, rows, height) && recounted_) recounted_();
+  if (table_.set_counted(index, rows, height) && recounted_) recounted_();
 }
 
 int log_layout::rows_of_line(int index) const {
@@ -125,7 +125,7 @@ int log_layout::rows_of_line(int index) const {
   // Counted without keeping the layout: the lines counted are mostly passed over, not drawn.
   QTextLayout layout(text_.line(index).toString(), font_);
   lay_out(layout);
-  counted(index, layout);
+  record_counted_rows(index, layout);
   return table_.rows_of(index);
 }
 
@@ -135,7 +135,7 @@ const QTextLayout& log_layout::layout_of(int index) const {
   if (!line.layout) {
     line.layout = std::make_unique<QTextLayout>(text_.line(index).toString(), font_);
     lay_out(*line.layout);
-    counted(index, *line.layout);
+    record_counted_rows(index, *line.layout);
     // Lets go of the lines least recently used once many are kept, keeping the newest
     // uses, so that a caller's few lines stay laid out while it works with them.
     if (layouts_.size() > 2 * layouts_kept) {
@@ -150,6 +150,13 @@ void log_layout::keep_layouts(int first, int last, int kept) const {
   std::erase_if(layouts_, [&](const auto& line) {
     return (line.first < first || line.first > last) && line.first != kept;
   });
+}
+
+qreal log_layout::x_of(int offset) const {
+  if (text_.line_count() == 0) return 0;
+  const int index = text_.line_of_offset(offset);
+  const int column = offset - text_.line_start(index);
+  return layout_of(index).lineForTextPosition(column).cursorToX(column);
 }
 
 log_layout::row_place log_layout::place_of(int offset) const {

@@ -69,6 +69,8 @@ class log_layout {
   // Lets go of every laid out line but those from `first` to `last` and `kept`.
   void keep_layouts(int first, int last, int kept) const;
 
+  // How far into its row the offset in the shown text is drawn; 0 in an empty log.
+  qreal x_of(int offset) const;
   // The row holding the offset (which must be in the shown text).
   row_place place_of(int offset) const;
   // The place of the row numbered `row` among all rows as they are counted now.
@@ -99,7 +101,9 @@ class log_layout {
   log_row_table::line_size first_guess(int index) const;
   void lay_out(QTextLayout& layout) const;
   void wrap_again();
-  void counted(int index, const QTextLayout& layout) const;
+  // Puts the rows and height of the line, as laid out in `layout`, in the table as counted,
+  // and tells whatever places things by row if they differ from the estimate.
+  void record_counted_rows(int index, const QTextLayout& layout) const;
 
   const log_text& text_;
   QFont font_;

@@ -33,7 +33,7 @@ void log_row_table::append(line_size size) {
   total_ += added;
 }
 
-bool log_row_table::count(int line, int rows, int height) {
+bool log_row_table::set_counted(int line, int rows, int height) {
   const auto index = static_cast<std::size_t>(line);
   counted_[index] = 1;
   const extent change{rows - sizes_[index].rows, height - sizes_[index].height};

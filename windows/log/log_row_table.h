@@ -40,7 +40,7 @@ class log_row_table {
     build_sums();
   }
   // Sets the line's size as counted; returns whether its rows or height changed.
-  bool count(int line, int rows, int height);
+  bool set_counted(int line, int rows, int height);
 
   int rows_of(int line) const { return sizes_[static_cast<std::size_t>(line)].rows; }
   int height_of(int line) const { return sizes_[static_cast<std::size_t>(line)].height; }

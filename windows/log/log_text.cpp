@@ -44,7 +44,7 @@ QString log_text::text(int start, int end) const {
   return text_.mid(start, end - start);
 }
 
-int log_text::off_split_characters(int offset, int direction) const {
+int log_text::step_out_of_surrogate_pair(int offset, int direction) const {
   const bool splits_a_pair = offset > 0 && offset < text_.size() && text_[offset - 1].isHighSurrogate() &&
                              text_[offset].isLowSurrogate();
   return splits_a_pair ? offset + (direction < 0 ? -1 : 1) : offset;

@@ -27,8 +27,9 @@ class log_text {
   // Empties the log, the lines not yet shown with it.
   void clear();
 
-  // The characters held, shown or not, each line followed by its line end.
-  qsizetype size() const { return text_.size(); }
+  // How many characters the log holds, the lines not yet shown and each line's end
+  // included: more than character_count(), the length of the shown text.
+  qsizetype held_characters() const { return text_.size(); }
   bool has_unshown_lines() const { return line_count() < static_cast<int>(line_starts_.size()); }
 
   // The shown lines.
@@ -48,7 +49,7 @@ class log_text {
   // The offset, or where a step the way `direction` points (+1 or -1) takes it when it
   // falls between the halves of a surrogate pair: the caret never splits an emoji, even
   // where the text's shaping steps through one a unit at a time.
-  int off_split_characters(int offset, int direction) const;
+  int step_out_of_surrogate_pair(int offset, int direction) const;
 
  private:
   // Every line, shown or not, each followed by a line end.

@@ -2,20 +2,21 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QBasicTimer>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 
+#include "log_control.h"
 #include "log_layout.h"
 #include "log_text.h"
 
 // The pane is shaped as Qt shapes its own text boxes: the text (log_text) holds the lines,
 // the layout (log_layout) wraps them to the width, laying out only the lines that are
-// needed, and this view draws them and keeps the caret and the selection, moved by the
-// keys and the mouse. Screen readers read it through its text interface
-// (log_view_accessible).
+// needed, and this view scrolls, pages and draws them, handing the keys and the mouse to its
+// control (log_control), which keeps the caret and the selection. Screen readers read it
+// through its text interface (log_view_accessible).
 //
 // The player reads, selects and copies the log as in any read-only text box: a caret moved
 // by the keys, selection with the mouse or Shift, Ctrl+A, Ctrl+C and a context menu, Space
@@ -55,15 +56,15 @@ class log_view : public QAbstractScrollArea {
   // The shown text, lines joined by line ends.
   int character_count() const { return text_.character_count(); }
   QString text(int start, int end) const { return text_.text(start, end); }
-  QString selected_text() const;
-  int caret() const { return caret_; }
+  QString selected_text() const { return control_.selected_text(); }
+  int caret() const { return control_.caret(); }
   // The selection runs from the anchor to the caret; both are the caret when none.
-  int anchor() const { return anchor_; }
+  int anchor() const { return control_.anchor(); }
   // Moves the caret to `caret`, selecting from `anchor` (clamped to the text).
   void select(int anchor, int caret);
-  void select_all();
+  void select_all() { control_.select_all(); }
   // Puts the selection on the clipboard, if there is one.
-  void copy() const;
+  void copy() const { control_.copy(); }
 
   // Where the character at the offset is drawn, in the viewport; an empty log's or an
   // offset past the end's is where the next character would go.
@@ -74,8 +75,13 @@ class log_view : public QAbstractScrollArea {
   // each up to the start of the next, its line end included.
   std::pair<int, int> row_around(int offset) const;
   std::pair<int, int> line_around(int offset) const;
+  // How far from the left edge of the rows the point in the viewport is.
+  qreal x_in_rows(QPoint point) const;
   // Scrolls the least that brings the offset into view.
   void scroll_to_offset(int offset);
+  // Scrolls a page, the caret going along to the row drawn where it was before, as far as
+  // the log goes; with `selecting`, the anchor stays.
+  void page_with_the_caret(bool down, bool selecting);
 
  signals:
   // New lines have come into the log: `count` lines from the line numbered `first_line`.
@@ -98,15 +104,10 @@ class log_view : public QAbstractScrollArea {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-  void timerEvent(QTimerEvent* event) override;
 
  private:
   log_view(QWidget* parent, const QFont* letters);
 
-  enum class motion {
-    next_character, previous_character, next_word, previous_word, next_row, previous_row,
-    row_start, row_end, log_start, log_end
-  };
   using row_place = log_layout::row_place;
 
   // Returns whether the lines wrap again: the viewport's width has changed.
@@ -125,71 +126,30 @@ class log_view : public QAbstractScrollArea {
   // Down, `at_end` tells that the log's end is in view already, the border below it too.
   row_place top_a_page_down(bool* at_end) const;
   row_place top_a_page_up() const;
-  // Scrolls a page, the caret going along to the row drawn where it was before, as far as
-  // the log goes.
-  void page_with_the_caret(bool down, bool selecting);
   // A page action of the scroll bar (or Space) scrolls by whole rows as a page key does.
   void page_by_scroll_bar(int action);
-  // Keeps the top row within the last page, lays out a page above and two below it, so that
-  // scrolling by up to a page lands on counted rows, and sets the scroll bar by it.
+  // Moves the top row to where `new_top` finds it, if anywhere, then settles it: keeps it
+  // within the last page, lays out a page above and two below it, so that scrolling by up to
+  // a page lands on counted rows, sets the scroll bar by it and draws the rows in view. The
+  // layout's recounts meanwhile leave the scroll bar alone: it is set once, at the end.
+  void move_top(const std::function<std::optional<row_place>()>& new_top);
+  // What move_top does after moving the top row.
   void settle();
-  void scroll_to_end();
   // Sets the scroll bar's range and value from the rows as counted now and the top row.
   void place_scroll_bar();
   // The player (or a screen reader) has moved the scroll bar.
   void follow_scroll_bar(int value);
   QPointF origin_of_line(int index) const;
-  // How far into its row the offset is drawn.
-  qreal x_in_row(int offset) const;
-
-  int moved(int offset, motion where) const;
-  void move_caret(int offset, bool keep_anchor);
-  // Tells of the caret's and the selection's move: to the screen, to the listeners and to
-  // screen readers; scrolls to the caret when asked.
-  void caret_changed(int old_anchor, int old_caret, bool scroll_to_caret);
-  void offer_primary_selection() const;
-  std::pair<int, int> word_around(int offset) const;
-  // Moves the selection's ends where the mouse, held down at the point in the viewport, takes
-  // them: by characters, or by whole words or lines after a double- or triple-click.
-  void select_with_mouse(QPoint point);
-  void select_by_words_to(int offset, qreal x);
-  void select_by_lines_to(int offset);
-  // Sets the selection without offering it to other programs, which waits for the release.
-  void set_selection(int anchor, int caret);
-  // Drags the selected text away, for a drop in another program.
-  void drag_selection();
-  void restart_caret_blink();
 
   log_text text_;
   log_layout layout_{text_};
+  log_control control_{*this, text_, layout_};
   // The row drawn at the top of the viewport.
   row_place top_;
   // Set while the top row is being moved, so that the scroll bar is set once, at the end.
-  bool settling_ = false;
-
-  int anchor_ = 0;
-  int caret_ = 0;
-  // Where up, down and the page keys keep the caret across rows.
-  qreal caret_x_ = -1;
+  bool moving_top_ = false;
   // Where in the view the page keys keep the caret, from the first of them pressed in a row.
   std::optional<int> paged_caret_y_;
-  bool caret_on_ = false;
-  QBasicTimer caret_blink_;
-  bool selecting_with_mouse_ = false;
-  // Where the mouse selecting past the top or bottom last was.
-  QPoint mouse_point_;
-  QBasicTimer drag_scroll_;
-  // A third click there, before the timer runs out, selects the whole line.
-  QBasicTimer triple_click_wait_;
-  QPoint triple_click_point_;
-  // After a double- or triple-click, the mouse selects by whole words or lines, never leaving
-  // out the one clicked, until the next click without Shift.
-  enum class mouse_unit { character, word, line };
-  mouse_unit mouse_unit_ = mouse_unit::character;
-  std::pair<int, int> clicked_unit_;
-  // A press inside the selection, where moving the mouse on drags the selected text.
-  bool drag_may_start_ = false;
-  QPoint press_point_;
   // The part of a wheel notch turned with Ctrl held and not yet acted on.
   int wheel_zoom_ = 0;
 };

@@ -29,6 +29,9 @@ class log_view_accessible : public QAccessibleWidget, public QAccessibleTextInte
   void setSelection(int selection_index, int start_offset, int end_offset) override;
   int cursorPosition() const override;
   void setCursorPosition(int position) override;
+  // Only forwards to QAccessibleWidget: the name and description as any widget gives them.
+  // It is here because the text interface's text(int, int) below would otherwise hide it
+  // (and newer compilers warn of the hiding).
   QString text(QAccessible::Text kind) const override;
   QString text(int start_offset, int end_offset) const override;
   // A line is a row as wrapped on screen, as in other text boxes; everything else is
