@@ -1,15 +1,10 @@
 // The cave file's reading rules: three numbers a room, the rest of each line skipped.
 #include "cave_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 #include <utility>
 
-#include "file_descriptor.h"
-#include "game_failure.h"
+#include "text_file.h"
 #include "text_to_integer.h"
 
 namespace {
@@ -54,17 +49,11 @@ class text_in_memory final : public cave_text {
 
 class text_in_file final : public cave_text {
  public:
-  explicit text_in_file(int fd) : fd_(fd) {}
+  explicit text_in_file(text_file& file) : file_(file) {}
 
  private:
-  std::string_view refill() override {
-    for (;;) {
-      ssize_t count = ::read(fd_, chunk_, sizeof chunk_);
-      if (count >= 0) return {chunk_, static_cast<std::size_t>(count)};
-      if (errno != EINTR) throw game_failure(file_failure_message(errno));
-    }
-  }
-  int fd_;
+  std::string_view refill() override { return {chunk_, file_.read(chunk_, sizeof chunk_)}; }
+  text_file& file_;
   char chunk_[4096];
 };
 
@@ -107,9 +96,8 @@ void read_cave(game_state& state, cave_text& text) {
 }  // namespace
 
 void read_cave_file(game_state& state, const std::string& path) {
-  file_descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file) throw game_failure(file_failure_message(errno));
-  text_in_file text(file.get());
+  text_file file(path);
+  text_in_file text(file);
   read_cave(state, text);
 }
 

@@ -11,6 +11,3 @@ class game_failure : public std::runtime_error {
 
 // Raised whenever a number falls outside the range of the place it is used or stored.
 [[noreturn]] void throw_range_check_error();
-
-// The text of a failure to open or read a file, from the system's error number.
-std::string file_failure_message(int error_number);

@@ -1,13 +1,7 @@
 // Loads the instructions file whole and cuts it into lines.
 #include "instructions_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "file_descriptor.h"
-#include "game_failure.h"
+#include "text_file.h"
 
 std::vector<std::string> split_instruction_lines(std::string_view text) {
   text = text.substr(0, text.find('\0'));
@@ -27,22 +21,19 @@ std::vector<std::string> split_instruction_lines(std::string_view text) {
 }
 
 std::optional<std::vector<std::string>> read_instruction_lines(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;
+  if (!is_existing_file(path)) return std::nullopt;
 
-  file_descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file) throw game_failure("Cannot open file " + path);
-
+  // Whatever the system's reason, a file that is there but will not open is told by name.
+  const auto open_named = [&path] {
+    try {
+      return text_file(path);
+    } catch (const file_open_failure&) {
+      throw game_failure("Cannot open file " + path);
+    }
+  };
+  text_file file = open_named();
   std::string text;
   char buffer[4096];
-  for (;;) {
-    ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      throw game_failure(file_failure_message(errno));
-    }
-    if (count == 0) break;
-    text.append(buffer, static_cast<std::size_t>(count));
-  }
+  while (const std::size_t count = file.read(buffer, sizeof buffer)) text.append(buffer, count);
   return split_instruction_lines(text);
 }

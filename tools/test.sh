@@ -3,7 +3,8 @@
 # the normal build with its Debian package, checked and played; the same tests under
 # AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; and a short run of each
 # fuzz target. Each is a CMake preset (CMakePresets.json); with CI=true in the environment,
-# as CI runs it, every compiler warning is an error.
+# as CI runs it, every compiler warning is an error. First, the game logic and its tests are
+# cross-built for Windows and run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/install_missing.sh
@@ -14,6 +15,7 @@ test_packages=(
   qt6-base-private-dev                                          # accessibility on, headless
   libxcb-damage0-dev                                            # the start-up benchmark's watch
   clang                                                         # the fuzz targets' compiler
+  g++-mingw-w64-x86-64-posix googletest wine wine64             # the game logic for Windows
   qt6-base-private-dev                                          # the window tests' screen reader's ear
   xvfb openbox xdotool xclip x11-utils wmctrl fontconfig        # a virtual X desktop to play on
   python3 dbus-daemon at-spi2-core python3-pyatspi              # a screen reader's view of it
@@ -33,6 +35,9 @@ build_and_test() {
   ctest --preset "$1"
 }
 
+# The game logic and its tests for Windows, run under Wine: a few minutes, and a call only
+# POSIX systems have fails it.
+build_and_test windows-game
 build_and_test normal
 
 # Playing needs no test libraries: the game alone configures as if they were not installed.

@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
-// The bytes as UTF-8 where they are valid UTF-8, otherwise each byte as its Windows-1252
-// character (the five bytes that code page leaves undefined keep their own code).
+// The game's 8-bit text is in the system's default character set: on Windows its ANSI code
+// page (game_text_win32.cpp); elsewhere UTF-8 (game_text_posix.cpp).
+
+// The bytes as text to show. On Windows, in the ANSI code page. Elsewhere, as UTF-8 where
+// they are valid UTF-8, otherwise each byte as its Windows-1252 character (the five bytes
+// that code page leaves undefined keep their own code).
 QString display_text(std::string_view bytes);
 
-// What the player typed, as the game's 8-bit text (UTF-8, which display_text shows back).
+// What the player typed, as the game's 8-bit text, which display_text shows back. On Windows
+// a character the ANSI code page lacks becomes the code page's stand-in, "?".
 std::string game_text(const QString& typed);
-
-// Whether the bytes are well-formed UTF-8: shortest forms only, no surrogates, nothing
-// above U+10FFFF.
-bool is_valid_utf8(std::string_view bytes);

@@ -1,8 +1,6 @@
 // Reading the cave file: its layouts, its odd contents and its failures.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <map>
 #include <optional>
 
@@ -103,14 +101,6 @@ TEST(cave_file, reading_changes_nothing_but_the_cave) {
   EXPECT_EQ(state, expected);
 }
 
-int open_file_count() {
-  int count = 0;
-  DIR* folder = ::opendir("/proc/self/fd");
-  while (::readdir(folder)) ++count;
-  ::closedir(folder);
-  return count;
-}
-
 std::string read_file_outcome() {
   game_state state{};
   try {
@@ -123,25 +113,25 @@ std::string read_file_outcome() {
 
 TEST(cave_file, failures_to_open_or_read_carry_the_system_texts) {
   scratch_folder folder;
-  const int files_before = open_file_count();
+  const int files_before = open_handle_count();
 
   EXPECT_EQ(read_file_outcome(), "File not found");
 
   std::filesystem::create_directory("gronax.dat");
-  EXPECT_EQ(read_file_outcome(), "I/O error 21");  // EISDIR: opened, but cannot be read
+  EXPECT_EQ(read_file_outcome(), folder_read_failure());
   std::filesystem::remove("gronax.dat");
 
   folder.write("gronax.dat", "2 x 8\r\n");
   EXPECT_EQ(read_file_outcome(), "Invalid numeric input");
 
   // The file is closed on every path, the failing ones included.
-  EXPECT_EQ(open_file_count(), files_before);
+  EXPECT_EQ(open_handle_count(), files_before);
 }
 
 TEST(cave_file, a_file_that_cannot_be_opened_is_access_denied) {
   scratch_folder folder;
   folder.copy_asset("gronax.dat");
-  make_unreadable("gronax.dat");
+  const unopenable_file unopenable("gronax.dat");
   EXPECT_EQ(run_unprivileged(read_file_outcome), "File access denied");
 }
 

@@ -52,7 +52,7 @@ TEST(instructions_file, reads_the_file_afresh_each_time) {
 TEST(instructions_file, a_file_that_cannot_be_opened_fails_with_its_name) {
   scratch_folder folder;
   folder.write("instructions.txt", "secret");
-  make_unreadable("instructions.txt");
+  const unopenable_file unopenable("instructions.txt");
   const std::string outcome = run_unprivileged([] {
     try {
       read_instruction_lines("instructions.txt");

@@ -111,7 +111,7 @@ TEST_F(start_up, a_missing_or_bad_cave_file_ends_it_after_the_greeting_with_no_l
 TEST_F(start_up, an_unopenable_instructions_file_ends_it_before_the_window_is_shown) {
   folder.write("instructions.txt", "Hunt well.");
   folder.copy_asset("gronax.dat");
-  make_unreadable("instructions.txt");
+  const unopenable_file unopenable("instructions.txt");
   const std::string outcome = run_unprivileged([this] {
     std::string seen = failure_of(controller);
     for (const auto& event : view.events) seen += " | " + event;
@@ -152,7 +152,7 @@ TEST_F(start_up, instructions_command_that_cannot_open_the_file_ends_before_the_
   controller.start_up();
   view.forget_events();
   folder.write("instructions.txt", "Hunt well.");
-  make_unreadable("instructions.txt");
+  const unopenable_file unopenable("instructions.txt");
   const std::string outcome = run_unprivileged([this] {
     try {
       controller.instructions_command();

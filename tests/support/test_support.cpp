@@ -1,10 +1,8 @@
-// Scratch folders, the accompanying cave and unprivileged runs for the game tests.
+// Scratch folders and the accompanying cave for the game tests.
 #include "test_support.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,9 +11,13 @@
 namespace fs = std::filesystem;
 
 scratch_folder::scratch_folder() : previous_(fs::current_path()) {
-  std::string pattern = (fs::temp_directory_path() / "gronax-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-  path_ = pattern;
+  // A name no other test run has taken: a folder is made only where none was.
+  std::random_device entropy;
+  for (int attempt = 0;; ++attempt) {
+    path_ = fs::temp_directory_path() / ("gronax-test-" + std::to_string(entropy()));
+    if (fs::create_directory(path_)) break;
+    if (attempt == 100) throw std::runtime_error("cannot make a scratch folder");
+  }
   // An unprivileged child must be able to enter it.
   fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
@@ -44,50 +46,8 @@ std::string asset_bytes(const std::string& name) {
 
 game_state state_with_accompanying_cave() {
   game_state state{};
-  read_cave_text(state, asset_bytes("gronax.dat"));
+  // Read once: some tests lay out thousands of games on it.
+  static const std::string cave = asset_bytes("gronax.dat");
+  read_cave_text(state, cave);
   return state;
-}
-
-std::string run_unprivileged(const std::function<std::string()>& action) {
-  int pipe_ends[2];
-  if (::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    ::close(pipe_ends[0]);
-    constexpr uid_t nobody = 65534;
-    if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(2);
-    std::string result;
-    try {
-      result = action();
-    } catch (const std::exception& failure) {
-      result = std::string("exception: ") + failure.what();
-    }
-    const char* bytes = result.data();
-    std::size_t left = result.size();
-    while (left > 0) {
-      ssize_t written = ::write(pipe_ends[1], bytes, left);
-      if (written <= 0) ::_exit(3);
-      bytes += written;
-      left -= static_cast<std::size_t>(written);
-    }
-    ::_exit(0);
-  }
-  ::close(pipe_ends[1]);
-  std::string result;
-  char buffer[256];
-  for (ssize_t count; (count = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
-    result.append(buffer, static_cast<std::size_t>(count));
-  }
-  ::close(pipe_ends[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("unprivileged child failed");
-  }
-  return result;
-}
-
-void make_unreadable(const std::filesystem::path& path) {
-  fs::permissions(path, fs::perms::none);
 }

@@ -1,5 +1,5 @@
 // Shared fixtures for the game tests: a scratch working folder, the accompanying cave,
-// and running code as an unprivileged user.
+// and files that exist but cannot be opened.
 #pragma once
 
 #include <filesystem>
@@ -33,10 +33,36 @@ std::string asset_bytes(const std::string& name);
 // A game state holding the accompanying cave and nothing else.
 game_state state_with_accompanying_cave();
 
-// Runs `action` in a forked child that has given up root (if it had it), so that file
-// permission bits apply, and returns what the action returned. Root reads any file,
-// so this is how a test meets a file that exists but cannot be opened.
+// What follows differs by system: test_support_posix.cpp and test_support_win32.cpp.
+
+// Runs `action` where a file the test made unopenable cannot be opened, and returns what
+// the action returned. On POSIX systems root reads any file, so the action runs in a forked
+// child that has given up root (if it had it) and meets the file's permission bits; on
+// Windows it runs in this process, which no privilege lets past a file held unshared.
 std::string run_unprivileged(const std::function<std::string()>& action);
 
-// Makes `path` unreadable for its owner and everyone else.
-void make_unreadable(const std::filesystem::path& path);
+// While alive, the file at `path` exists but cannot be opened by run_unprivileged's action:
+// on POSIX systems it has no permission bits left; on Windows it is held open with no
+// sharing allowed, as another program may hold it.
+class unopenable_file {
+ public:
+  explicit unopenable_file(const std::filesystem::path& path);
+  ~unopenable_file();
+  unopenable_file(const unopenable_file&) = delete;
+  unopenable_file& operator=(const unopenable_file&) = delete;
+
+ private:
+  void* holder_ = nullptr;  // the handle holding the file, where the system needs one
+};
+
+// How many files, and other handles to the system, this process has open now.
+int open_handle_count();
+
+// A file name the system refuses as a name ("Invalid filename"): on POSIX systems one longer
+// than any file name may be; on Windows one holding a character no file name may hold.
+std::string refused_file_name();
+
+// What reading a folder as the cave file fails with: a POSIX system opens it and then
+// cannot read it ("I/O error 21", EISDIR); Windows does not open a folder as a file
+// ("File access denied").
+std::string folder_read_failure();

@@ -1,4 +1,5 @@
-// Conversion between the game's 8-bit text and the text the windows show and take in.
+// The game's 8-bit text on Linux and other POSIX systems: UTF-8, as their desktops have it,
+// read as Windows-1252 where it is not valid UTF-8.
 #include "game_text.h"
 
 #include <array>
@@ -34,8 +35,8 @@ int continuation_count(unsigned char lead) {
   return -1;  // a stray continuation byte, an overlong two-byte lead, or past U+10FFFF
 }
 
-}  // namespace
-
+// Whether the bytes are well-formed UTF-8: shortest forms only, no surrogates, nothing
+// above U+10FFFF.
 bool is_valid_utf8(std::string_view bytes) {
   std::size_t at = 0;
   while (at < bytes.size()) {
@@ -55,6 +56,8 @@ bool is_valid_utf8(std::string_view bytes) {
   }
   return true;
 }
+
+}  // namespace
 
 QString display_text(std::string_view bytes) {
   if (is_valid_utf8(bytes)) {

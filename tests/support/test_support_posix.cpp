@@ -1,0 +1,68 @@
+// The test fixtures that differ by system, on POSIX systems: a forked child without root,
+// permission bits, and the process's open descriptors.
+#include "test_support.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+std::string run_unprivileged(const std::function<std::string()>& action) {
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    constexpr uid_t nobody = 65534;
+    if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(2);
+    std::string result;
+    try {
+      result = action();
+    } catch (const std::exception& failure) {
+      result = std::string("exception: ") + failure.what();
+    }
+    const char* bytes = result.data();
+    std::size_t left = result.size();
+    while (left > 0) {
+      ssize_t written = ::write(pipe_ends[1], bytes, left);
+      if (written <= 0) ::_exit(3);
+      bytes += written;
+      left -= static_cast<std::size_t>(written);
+    }
+    ::_exit(0);
+  }
+  ::close(pipe_ends[1]);
+  std::string result;
+  char buffer[256];
+  for (ssize_t count; (count = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+    result.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("unprivileged child failed");
+  }
+  return result;
+}
+
+unopenable_file::unopenable_file(const fs::path& path) { fs::permissions(path, fs::perms::none); }
+
+unopenable_file::~unopenable_file() = default;
+
+int open_handle_count() {
+  int count = 0;
+  DIR* folder = ::opendir("/proc/self/fd");
+  while (::readdir(folder)) ++count;
+  ::closedir(folder);
+  return count;
+}
+
+std::string refused_file_name() { return std::string(NAME_MAX + 1, 'n'); }
+
+std::string folder_read_failure() { return "I/O error 21"; }
