@@ -41,6 +41,8 @@ name=hunt-the-gronax-$version
 folder=$out/$name
 rm -rf "$folder"
 cmake --install "$out/build" --prefix "$folder" --strip >/dev/null
+# The libraries come as they were built, with their symbols; players need none of them.
+find "$folder" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 
 # The folder, zipped under its own name.
 zip_file=$out/$name-windows-x64.zip

@@ -55,6 +55,22 @@ class unopenable_file {
   void* holder_ = nullptr;  // the handle holding the file, where the system needs one
 };
 
+// While alive, a file at `path` that exists and is no folder, yet that this very process
+// cannot open for reading, root included: on POSIX systems a local socket (permission bits
+// stop only unprivileged users, and a Qt program cannot safely be forked to give up root, as
+// the child would share the parent's display connection); on Windows a file held open with
+// no sharing allowed.
+class file_no_one_can_open {
+ public:
+  explicit file_no_one_can_open(const std::filesystem::path& path);
+  ~file_no_one_can_open();
+  file_no_one_can_open(const file_no_one_can_open&) = delete;
+  file_no_one_can_open& operator=(const file_no_one_can_open&) = delete;
+
+ private:
+  void* holder_ = nullptr;  // the handle holding the file, where the system needs one
+};
+
 // How many files, and other handles to the system, this process has open now.
 int open_handle_count();
 

@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 #include <limits.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +54,21 @@ std::string run_unprivileged(const std::function<std::string()>& action) {
 }
 
 unopenable_file::unopenable_file(const fs::path& path) { fs::permissions(path, fs::perms::none); }
+
+file_no_one_can_open::file_no_one_can_open(const fs::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = path.string();
+  if (name.size() >= sizeof address.sun_path) throw std::runtime_error("too long for a socket: " + name);
+  name.copy(address.sun_path, name.size());
+  const int socket_end = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (socket_end < 0) throw std::runtime_error("socket failed");
+  const bool bound = ::bind(socket_end, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(socket_end);
+  if (!bound) throw std::runtime_error("cannot bind a socket at " + name);
+}
+
+file_no_one_can_open::~file_no_one_can_open() = default;
 
 unopenable_file::~unopenable_file() = default;
 

@@ -20,6 +20,15 @@ unopenable_file::unopenable_file(const fs::path& path) {
 
 unopenable_file::~unopenable_file() { ::CloseHandle(holder_); }
 
+file_no_one_can_open::file_no_one_can_open(const fs::path& path) {
+  const HANDLE file = ::CreateFileW(path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold " + path.string());
+  holder_ = file;
+}
+
+file_no_one_can_open::~file_no_one_can_open() { ::CloseHandle(holder_); }
+
 int open_handle_count() {
   DWORD count = 0;
   if (!::GetProcessHandleCount(::GetCurrentProcess(), &count)) {

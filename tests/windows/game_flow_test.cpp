@@ -7,9 +7,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include "game_window_fixture.h"
 
@@ -208,25 +205,9 @@ TEST_F(game_flow, a_cave_file_that_is_not_numbers_is_reported_and_leaves_no_game
   expect_only_the_main_window();
 }
 
-// Puts a file at `path` that exists, and is no folder, yet that nobody can open for
-// reading, root included: a local socket. (Making a plain file unreadable stops only
-// unprivileged users, and a Qt program cannot safely be forked to give up root, as the
-// child would share the parent's display connection.)
-void make_unopenable_file(const std::filesystem::path& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string name = path.string();
-  ASSERT_LT(name.size(), sizeof address.sun_path);
-  name.copy(address.sun_path, name.size());
-  const int socket_end = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(socket_end, 0);
-  EXPECT_EQ(::bind(socket_end, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(socket_end);
-}
-
 TEST_F(game_flow, an_instructions_file_that_cannot_be_opened_is_reported_before_the_window) {
   std::filesystem::remove(folder.path() / "instructions.txt");
-  make_unopenable_file(folder.path() / "instructions.txt");
+  const file_no_one_can_open unopenable(folder.path() / "instructions.txt");
   message_box_seen seen;
   {
     modal_script script{read_and_press_ok(seen)};
