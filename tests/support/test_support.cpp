@@ -27,6 +27,12 @@ scratch_folder::scratch_folder() : previous_(fs::current_path()) {
 scratch_folder::~scratch_folder() {
   fs::current_path(previous_);
   std::error_code ignored;
+  // Windows deletes no read-only file, and a test may leave one.
+  std::error_code walking;
+  for (fs::recursive_directory_iterator entry(path_, walking), end; !walking && entry != end;
+       entry.increment(walking)) {
+    fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
   fs::remove_all(path_, ignored);
 }
 
