@@ -182,6 +182,8 @@ struct waiting_case {
   bool heard_in_full;
 };
 
+void PrintTo(const waiting_case& tried, std::ostream* out) { *out << tried.what; }
+
 class news_waiting_for_the_player : public news_for_screen_readers,
                                     public ::testing::WithParamInterface<waiting_case> {};
 
