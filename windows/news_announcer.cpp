@@ -144,8 +144,10 @@ void news_announcer::take_news(int first_line, int count) {
 void news_announcer::keep_for_the_player(const QString& message, int lines) {
   lines_while_away_ += lines;
   if (too_much_while_away_) return;
+  // The player hears it as one message, the news of each command on lines of its own: as
+  // long as that, line ends between them and none after.
+  waiting_size_ += (waiting_news_.isEmpty() ? 0 : 1) + message.size();
   waiting_news_ << message;
-  waiting_size_ += message.size() + 1;
   if (waiting_size_ > most_news_heard_at_once) {
     too_much_while_away_ = true;
     waiting_news_.clear();

@@ -2,7 +2,7 @@
 speech-dispatcher to a sound device that plays nothing, and what it spoke is read back from
 its debug output.
 
-Run inside a session bus of its own (dbus-run-session). Orca's settings, speech-dispatcher's
+Run inside a session bus of its own (own_session.py). Orca's settings, speech-dispatcher's
 settings and the sound settings all live in a scratch home folder, so nothing of the
 machine's own desktop or of the user running the test is read or changed.
 

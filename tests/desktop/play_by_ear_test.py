@@ -8,7 +8,7 @@ of a command that opens a window comes before the window: spoken before it by Or
 (Debian 12), handed to Orca before the window's activation with Orca 48 (Debian 13),
 which speaks a window that opens ahead of anything that came with it.
 
-  dbus-run-session -- /usr/bin/python3 play_by_ear_test.py <gronax program> <assets folder>
+  own_session.py /usr/bin/python3 play_by_ear_test.py <gronax program> <assets folder>
 
 The cave's layout is random, so the test reads where the player stands from each turn
 report and plays on from there; the log's lines, the truth the speech is held to, are read

@@ -3,10 +3,10 @@ reader's user plays it: the turn report read from the log's text, buttons presse
 their actions, rooms typed through the edit boxes' text interfaces, and every window the
 game opens checked for controls without a name.
 
-  dbus-run-session -- /usr/bin/python3 screen_reader_game_test.py <gronax program> <assets folder>
+  own_session.py /usr/bin/python3 screen_reader_game_test.py <gronax program> <assets folder>
 
 It starts its own virtual X desktop; the accessibility bus comes up on the session bus of
-dbus-run-session when first asked for. Every wait has a time limit; the first thing that
+own_session.py when first asked for. Every wait has a time limit; the first thing that
 goes wrong ends the run with a message saying what, and the windows' objects as the bus
 showed them."""
 

@@ -89,4 +89,38 @@ TEST(log_text, gives_a_piece_of_text_clamped_to_what_is_shown) {
   EXPECT_EQ(text.line_end(2), 9);
 }
 
+struct split_case {
+  const char* what;
+  int offset;
+  int direction;
+  int expected;
+};
+
+void PrintTo(const split_case& tested, std::ostream* out) { *out << tested.what; }
+
+class log_text_off_split_characters : public ::testing::TestWithParam<split_case> {};
+
+// "a", a bat (an emoji: a surrogate pair, units 1 and 2), "b", then the next line: a lone
+// high surrogate at its end, which pairs with nothing, the end of the text after it. The
+// log's own rule, with no font involved: whatever shaping does, no offset splits a pair.
+TEST_P(log_text_off_split_characters, steps_out_of_a_surrogate_pair_the_way_asked_and_leaves_other_offsets) {
+  log_text text;
+  text.append_line(u"a\U0001F987b");
+  text.append_line(u"c\xD83E");
+  text.show_added_lines();
+  ASSERT_EQ(text.character_count(), 7);
+  EXPECT_EQ(text.off_split_characters(GetParam().offset, GetParam().direction), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(log_text, log_text_off_split_characters,
+                         ::testing::Values(split_case{"start", 0, 1, 0},
+                                           split_case{"before_the_pair", 1, 1, 1},
+                                           split_case{"inside_the_pair_stepping_on", 2, 1, 3},
+                                           split_case{"inside_the_pair_stepping_back", 2, -1, 1},
+                                           split_case{"after_the_pair", 3, -1, 3},
+                                           split_case{"line_end", 4, 1, 4},
+                                           split_case{"before_a_lone_high_surrogate", 6, -1, 6},
+                                           split_case{"after_a_lone_high_surrogate_at_the_end", 7, 1, 7}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 }  // namespace

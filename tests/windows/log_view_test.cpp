@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -755,6 +756,59 @@ TEST_F(log_view_read_aloud, reads_the_whole_text_and_follows_and_moves_the_caret
   text.setCursorPosition(5);
   EXPECT_EQ(text.selectionCount(), 0);
   EXPECT_EQ(view.caret(), 5);
+}
+
+// However the player selects backwards, towards the start of the log, the caret ends up
+// before the anchor; a screen reader is given the selection's ends in order all the same,
+// start before end, as other text boxes give them, whether it asks or is told.
+TEST_F(log_view_read_aloud, gives_the_ends_of_a_backwards_selection_in_order) {
+  write(three_lines);
+  struct backwards {
+    const char* how;
+    int from;
+    std::function<void()> select;
+  };
+  const std::vector<backwards> ways = {
+      {"Shift+Left", 52, [&] { press_keys(QKeySequence(Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Left,
+                                                       Qt::SHIFT | Qt::Key_Left)); }},
+      {"Shift+Up", 70, [&] { press_keys(QKeySequence(Qt::SHIFT | Qt::Key_Up)); }},
+      {"a drag to the left", 60, [&] {
+         mouse(QEvent::MouseButtonPress, point_at(60), Qt::LeftButton);
+         mouse(QEvent::MouseMove, point_at(53), Qt::LeftButton);
+         mouse(QEvent::MouseMove, point_at(46), Qt::LeftButton);
+         mouse(QEvent::MouseButtonRelease, point_at(46), Qt::NoButton);
+       }},
+  };
+  for (const backwards& way : ways) {
+    SCOPED_TRACE(way.how);
+    view.select(way.from, way.from);
+    screen_reader_listener reader;
+    way.select();
+    ASSERT_EQ(view.anchor(), way.from);
+    ASSERT_LT(view.caret(), view.anchor()) << "the selection should run backwards";
+    int start = -1;
+    int end = -1;
+    text_interface().selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(view.caret(), view.anchor())) << "asked";
+    const auto told = reader.heard_from(view, QAccessible::TextSelectionChanged);
+    ASSERT_FALSE(told.empty()) << "no selection change was told";
+    for (const auto& selection : told) EXPECT_LT(selection.position, selection.end) << "told";
+    EXPECT_EQ(std::pair(told.back().position, told.back().end), std::pair(view.caret(), view.anchor()))
+        << "told last";
+  }
+}
+
+TEST_F(log_view_read_aloud, tells_a_listening_screen_reader_the_text_clearing_removes) {
+  write(three_lines);
+  screen_reader_listener reader;
+  view.clear();
+  const auto removed = reader.heard_from(view, QAccessible::TextRemoved);
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(removed[0].position, 0);
+  EXPECT_EQ(removed[0].text, three_lines.join('\n'));
+  EXPECT_EQ(text_interface().characterCount(), 0);
+  view.clear();
+  EXPECT_EQ(reader.heard_from(view, QAccessible::TextRemoved).size(), 1u) << "an empty log has nothing to remove";
 }
 
 struct boundary_case {

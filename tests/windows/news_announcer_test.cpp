@@ -176,4 +176,38 @@ TEST_F(news_for_screen_readers, more_news_than_anyone_would_listen_to_while_away
   EXPECT_EQ(heard.announcements(), QStringList({start_up_heard(), "301 lines came into the log."}));
 }
 
+struct waiting_case {
+  const char* what;
+  int second_command_s_line;
+  bool heard_in_full;
+};
+
+void PrintTo(const waiting_case& tried, std::ostream* out) { *out << tried.what; }
+
+class news_waiting_for_the_player : public news_for_screen_readers,
+                                    public ::testing::WithParamInterface<waiting_case> {};
+
+// Two commands while the player is away: their news, joined by a line end, is what waits;
+// ten thousand characters of it are heard in full, as the news of one command is, and a
+// character more is told by its number of lines.
+TEST_P(news_waiting_for_the_player, is_heard_in_full_up_to_ten_thousand_characters) {
+  Tmain_form& form = open_main_form();
+  ASSERT_TRUE(eventually([&] { return heard.announcements().size() == 1; }));
+  set_player_in_the_game(false);
+  const std::string first(4'999, 'a');
+  const std::string second(static_cast<std::size_t>(GetParam().second_command_s_line), 'b');
+  form.run_command([&] { form.append_line(first); });
+  form.run_command([&] { form.append_line(second); });
+  set_player_in_the_game(true);
+  const QString waited = QString::fromStdString(first + '\n' + second);
+  EXPECT_EQ(heard.announcements(),
+            QStringList({start_up_heard(), GetParam().heard_in_full ? waited : "2 lines came into the log."}))
+      << waited.size() << " characters waited";
+}
+
+INSTANTIATE_TEST_SUITE_P(news_for_screen_readers, news_waiting_for_the_player,
+                         ::testing::Values(waiting_case{"ten_thousand_characters", 5'000, true},
+                                           waiting_case{"a_character_more", 5'001, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 }  // namespace

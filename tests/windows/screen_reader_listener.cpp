@@ -41,11 +41,17 @@ std::vector<screen_reader_listener::heard> screen_reader_listener::heard_from(co
 }
 
 void screen_reader_listener::hear(QAccessibleEvent* event) {
-  heard told{event->type(), event->object(), -1, {}};
+  heard told{event->type(), event->object(), -1, -1, {}};
   switch (event->type()) {
     case QAccessible::TextCaretMoved:
       told.position = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
       break;
+    case QAccessible::TextSelectionChanged: {
+      const auto* selected = static_cast<QAccessibleTextSelectionEvent*>(event);
+      told.position = selected->selectionStart();
+      told.end = selected->selectionEnd();
+      break;
+    }
     case QAccessible::TextInserted: {
       const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
       told.position = inserted->changePosition();

@@ -14,8 +14,11 @@ class screen_reader_listener {
   struct heard {
     QAccessible::Event type;
     QObject* object;
-    // Where the caret moved to, or where text came in or went out.
+    // Where the caret moved to, where text came in or went out, or where the selection
+    // starts.
     int position = -1;
+    // Where the selection ends.
+    int end = -1;
     // The text that came in or went out.
     QString text;
   };

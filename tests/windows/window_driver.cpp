@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include <QDialog>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 
 #include "main_unit.h"
 
@@ -102,7 +105,7 @@ void modal_script::look_for_modal_window() {
   QPointer<QWidget> window = modal;
   titles_ << modal->windowTitle();
   if (steps_.empty()) {
-    ADD_FAILURE() << "unexpected modal window: " << modal->windowTitle().toStdString();
+    ADD_FAILURE() << "unexpected modal window " << title_and_text(*modal);
   } else {
     step next = std::move(steps_.front());
     steps_.pop_front();
@@ -132,6 +135,37 @@ modal_script::step read_and_press_ok(message_box_seen& seen) {
   };
 }
 
+std::string title_and_text(const QWidget& window) {
+  QStringList shown;
+  if (const auto* box = qobject_cast<const QMessageBox*>(&window)) {
+    shown << box->text() << box->informativeText();
+  } else {
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+      if (label->isVisible()) shown << label->text();
+    }
+  }
+  shown.removeAll(QString());
+  return (QStringLiteral("\"") + window.windowTitle() + QStringLiteral("\": ") + shown.join(QStringLiteral(" | ")))
+      .toStdString();
+}
+
+void watch_for_unexpected_modal_windows() {
+  // Checked whenever events are handled: a modal window's own event loop handles them
+  // while it waits for an answer.
+  static QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [] {
+    if (modal_script::running() || QThread::currentThread()->loopLevel() == 0) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    ADD_FAILURE() << "a modal window came up that the test did not expect: " << title_and_text(*modal);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+  });
+  watch.start(20);
+}
 
 bool main_form_showing() {
   const QList<QWidget*> windows = QApplication::topLevelWidgets();

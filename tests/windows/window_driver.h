@@ -78,6 +78,8 @@ class modal_script {
   modal_script& operator=(const modal_script&) = delete;
 
   void add(step next) { steps_.push_back(std::move(next)); }
+  // Whether a script is playing the modal windows now.
+  static bool running() { return running_ != nullptr; }
   bool used_up() const { return steps_.empty() && !busy_; }
   // Titles of the modal windows handled so far, in order.
   const QStringList& titles() const { return titles_; }
@@ -101,6 +103,15 @@ struct message_box_seen {
   bool main_form_visible = false;  // whether the game's main window was showing behind it
 };
 modal_script::step read_and_press_ok(message_box_seen& seen);
+
+// Watches every window test for a modal window it did not expect: one that holds the test
+// in its own event loop while no modal_script runs. Such a window fails the test at once,
+// with its title and text, and is closed so the test, and the suite, go on instead of
+// waiting for a player who is not there. Started once, before the tests run.
+void watch_for_unexpected_modal_windows();
+
+// A window's title and the text it shows, for failure messages.
+std::string title_and_text(const QWidget& window);
 
 // Whether a main window of the game is showing.
 bool main_form_showing();
