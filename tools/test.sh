@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; fails when any test fails:
-# the normal build with its Debian package, checked and played; the same tests under
-# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; and a short run of each
-# fuzz target. Each is a CMake preset (CMakePresets.json); with CI=true in the environment,
-# as CI runs it, every compiler warning is an error. First, the game logic and its tests are
-# cross-built for Windows and run under Wine.
+# the game logic and its tests cross-built for Windows and run under Wine; the normal build
+# with its Debian package, checked and played; the same tests under AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer; a short run of each fuzz target; and, where
+# Qt for Windows has been built here, the Windows build under Wine. Each is a CMake preset
+# (CMakePresets.json); with CI=true in the environment, as CI runs it, every compiler
+# warning is an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/install_missing.sh
@@ -46,3 +47,13 @@ cmake -S . -B build-without-tests --no-warn-unused-cli -DGRONAX_BUILD_TESTS=OFF 
 
 build_and_test sanitize
 build_and_test fuzz
+
+# The game's windows for Windows need Qt built for Windows, which takes longer than a run of
+# this command should (tools/build_windows.sh builds it once, into a cache); where it is
+# cached, the Windows build is tested under Wine too.
+source tools/windows/qt.sh
+if [ -d "$(windows_qt_prefix)" ]; then
+  bash tools/test_on_windows.sh
+else
+  echo "Windows: Qt for Windows is not built on this machine, so the Windows windows are not tested (bash tools/build_windows.sh builds it once, in 35-40 minutes)"
+fi

@@ -14,6 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from font_metrics import text_width  # noqa: E402
+from keyboard_moves import move_after_a_mistyped_room, shoot_through_the_next_room_and_back  # noqa: E402
 from png_pixels import rgba_pixels  # noqa: E402
 from turn_reports import last_turn_report  # noqa: E402
 from virtual_desktop import virtual_desktop, wait_until  # noqa: E402
@@ -131,6 +132,12 @@ class game_on_desktop:
             f'narrow for its caption "{TITLE}" in the title bar ({needed} px)')
         return box
 
+    def dismiss_message_box(self, text):
+        """Dismisses the message box showing `text`, that has just come up, with Enter."""
+        box = self.message_box(text)
+        self.desktop.key("Return")
+        self.wait_until_gone(box)
+
     def wait_for_application_icon(self, window):
         """Fails unless the window comes to carry the committed icon at every size built into
         the program: present at each, and pixel for pixel the committed one at 32 pixels.
@@ -195,41 +202,11 @@ class play_under_window_manager(unittest.TestCase):
         game.desktop.wait_for_focus(game.wait_for_main_window())
         log = game.read_log()
         self.assertIn("Let the Hunt begin...", log)
-        start = last_turn_report(log)
-
-        # A mistyped room: the player's own room is no exit.
-        move = game.open_dialog("alt+v", "Move ???")
-        self.desktop.type_text(str(start.room))
-        self.desktop.key("alt+o")
-        game.wait_until_gone(move)
-        box = game.message_box("Illegal room #. Try again.")
-        self.desktop.key("Return")
-        game.wait_until_gone(box)
-        # Asked again, in a new dialog: a room next door.
-        move = game.dialog("Move ???")
-        destination = start.exits[0]
-        self.desktop.type_text(str(destination))
-        self.desktop.key("alt+o")
-        game.wait_until_gone(move)
-        added = game.finish_command(log)
-        log += added
-        after_move = last_turn_report(log)
-        # A superbat may carry the player on, or the room may end the game.
-        if not {"A superbat got you. Flap, Flap, Flap...", "*** Replaying same game ***"} & set(added):
-            self.assertEqual(added[:2], ["", f"You are in room #{destination} and have "
-                                         f"{start.arrows} arrows left."])
-            self.assertEqual(after_move.room, destination)
+        log, after_move = move_after_a_mistyped_room(self, game, log)
 
         # A shot through the room next door and back into the player's own, which ends the
         # game either way: the end-of-game dialog comes up, and Replay Same Game answers it.
-        aim = game.open_dialog("alt+s", "Arrow's Path ???")
-        through = after_move.exits[0]
-        self.desktop.key("ctrl+a")
-        self.desktop.type_text(str(through))
-        self.desktop.key("Tab", "ctrl+a")
-        self.desktop.type_text(str(after_move.room))
-        self.desktop.key("alt+o")
-        game.wait_until_gone(aim)
+        through = shoot_through_the_next_room_and_back(game, after_move)
         added = game.finish_command(log)
         log += added
         self.assertEqual(added[:6], ["Your arrow can travel through a maximum of 3 rooms.",

@@ -13,7 +13,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from turn_reports import last_turn_report  # noqa: E402
+from keyboard_moves import move_after_a_mistyped_room, shoot_through_the_next_room_and_back  # noqa: E402
 from virtual_desktop import virtual_desktop, wait_until  # noqa: E402
 
 SETUP = ZIPPED = None
@@ -33,16 +33,16 @@ def unix_path(windows_path):
 
 
 class game_under_wine:
-    """The installed game, started through its Start-menu shortcut, and the player's ways
+    """The installed game, started in its folder, and the player's ways
     with its windows, which are told apart by their X window ids."""
 
     def __init__(self, test, desktop):
         self.test = test
         self.desktop = desktop
-        # As Explorer starts a shortcut: in its working folder; /wait keeps the launcher
-        # until the game has ended, with the game's exit status.
-        self.process = desktop.start(["wine", "start", "/wait", "/unix", unix_path(SHORTCUT)],
-                                     env=WINE_ENV, stdin=subprocess.DEVNULL)
+        # As its shortcut starts it (whose working folder the installer's test checks): in
+        # the game's folder. Wine runs it in the folder it is started in.
+        self.process = desktop.start(["wine", unix_path(FOLDER + r"\gronax.exe")],
+                                     cwd=unix_path(FOLDER), env=WINE_ENV, stdin=subprocess.DEVNULL)
         self.main = None
         self.seen = set()
 
@@ -54,7 +54,7 @@ class game_under_wine:
             return condition()
         return wait_until(still_running_and, what, timeout=60)
 
-    def new_window(self, title):
+    def dialog(self, title):
         """A window titled `title` that was not there before, once it has the focus."""
         def appeared():
             return next((window for window in self.desktop.windows_named(title)
@@ -75,19 +75,19 @@ class game_under_wine:
                           "click", "1"])
         return self.desktop.copied_by(lambda: self.desktop.key("ctrl+a", "ctrl+c")).splitlines()
 
-    def message_box_text(self):
-        """The text of the message box that has just come up (Ctrl+C copies a Windows
-        message box whole), once it is dismissed with Enter."""
-        box = self.new_window(TITLE)
-        text = self.desktop.copied_by(lambda: self.desktop.key("ctrl+c"))
+    def dismiss_message_box(self, text):
+        """Dismisses the message box showing `text`, that has just come up, with Enter,
+        once its text has been read (Ctrl+C copies a Windows message box whole)."""
+        box = self.dialog(TITLE)
+        shown = self.desktop.copied_by(lambda: self.desktop.key("ctrl+c"))
+        self.test.assertIn(text, shown.splitlines())
         self.desktop.key("Return")
         self.wait_until_gone(box)
-        return text
 
     def open_dialog(self, keys, title):
         self.desktop.wait_for_focus(self.main)
         self.desktop.key(keys)
-        return self.new_window(title)
+        return self.dialog(title)
 
     def finish_command(self, log_before):
         """The lines the command just started added to the log, replaying the same cave if
@@ -96,7 +96,7 @@ class game_under_wine:
             self.desktop.sync_with_clipboard_owner()
             if not self.desktop.windows_named("Game Over"):
                 break
-            self.new_window("Game Over")
+            self.dialog("Game Over")
             self.desktop.key("Tab", "space")
         log = self.read_log()
         self.test.assertEqual(log[:len(log_before)], log_before, "the log only grows")
@@ -139,40 +139,15 @@ class windows_build_under_wine(unittest.TestCase):
         return installed
 
     def play(self, game):
-        game.main = game.new_window(TITLE)
+        game.main = game.dialog(TITLE)
         log = game.read_log()
         self.assertIn("Let the Hunt begin...", log)
-        start = last_turn_report(log)
-
-        # A mistyped room, then a room next door.
-        move = game.open_dialog("alt+v", "Move ???")
-        game.desktop.type_text(str(start.room))
-        game.desktop.key("alt+o")
-        game.wait_until_gone(move)
-        self.assertIn("Illegal room #. Try again.", game.message_box_text())
-        move = game.new_window("Move ???")
-        destination = start.exits[0]
-        game.desktop.type_text(str(destination))
-        game.desktop.key("alt+o")
-        game.wait_until_gone(move)
-        added = game.finish_command(log)
-        log += added
-        after_move = last_turn_report(log)
-        if not {"A superbat got you. Flap, Flap, Flap...", "*** Replaying same game ***"} & set(added):
-            self.assertEqual(added[:2], ["", f"You are in room #{destination} and have "
-                                         f"{start.arrows} arrows left."])
+        log, after_move = move_after_a_mistyped_room(self, game, log)
 
         # A shot through the room next door and back into the player's own ends the game
         # either way; at the end-of-game choice, Exit the Program.
-        aim = game.open_dialog("alt+s", "Arrow's Path ???")
-        through = after_move.exits[0]
-        game.desktop.key("ctrl+a")
-        game.desktop.type_text(str(through))
-        game.desktop.key("Tab", "ctrl+a")
-        game.desktop.type_text(str(after_move.room))
-        game.desktop.key("alt+o")
-        game.wait_until_gone(aim)
-        game.new_window("Game Over")
+        shoot_through_the_next_room_and_back(game, after_move)
+        game.dialog("Game Over")
         # Replay Same Game is chosen; two steps down is Exit the Program, then OK.
         game.desktop.key("Down", "Down", "Tab", "space")
         try:

@@ -98,21 +98,21 @@ struct split_case {
 
 void PrintTo(const split_case& tested, std::ostream* out) { *out << tested.what; }
 
-class log_text_off_split_characters : public ::testing::TestWithParam<split_case> {};
+class log_text_step_out_of_surrogate_pair : public ::testing::TestWithParam<split_case> {};
 
 // "a", a bat (an emoji: a surrogate pair, units 1 and 2), "b", then the next line: a lone
 // high surrogate at its end, which pairs with nothing, the end of the text after it. The
 // log's own rule, with no font involved: whatever shaping does, no offset splits a pair.
-TEST_P(log_text_off_split_characters, steps_out_of_a_surrogate_pair_the_way_asked_and_leaves_other_offsets) {
+TEST_P(log_text_step_out_of_surrogate_pair, steps_out_of_a_surrogate_pair_the_way_asked_and_leaves_other_offsets) {
   log_text text;
   text.append_line(u"a\U0001F987b");
   text.append_line(u"c\xD83E");
   text.show_added_lines();
   ASSERT_EQ(text.character_count(), 7);
-  EXPECT_EQ(text.off_split_characters(GetParam().offset, GetParam().direction), GetParam().expected);
+  EXPECT_EQ(text.step_out_of_surrogate_pair(GetParam().offset, GetParam().direction), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(log_text, log_text_off_split_characters,
+INSTANTIATE_TEST_SUITE_P(log_text, log_text_step_out_of_surrogate_pair,
                          ::testing::Values(split_case{"start", 0, 1, 0},
                                            split_case{"before_the_pair", 1, 1, 1},
                                            split_case{"inside_the_pair_stepping_on", 2, 1, 3},
