@@ -17,7 +17,7 @@ from font_metrics import text_width  # noqa: E402
 from keyboard_moves import move_after_a_mistyped_room, shoot_through_the_next_room_and_back  # noqa: E402
 from png_pixels import rgba_pixels  # noqa: E402
 from turn_reports import last_turn_report  # noqa: E402
-from virtual_desktop import virtual_desktop, wait_until  # noqa: E402
+from virtual_desktop import virtual_desktop, wait_while_running  # noqa: E402
 
 PROGRAM = os.environ.get("GRONAX_PROGRAM")
 ASSETS = os.environ.get("GRONAX_ASSETS")
@@ -86,12 +86,7 @@ class game_on_desktop:
 
     def wait(self, condition, what):
         """Waits for `condition`, failing at once should the program end on the way."""
-        def still_running_and():
-            if self.process.poll() is not None:
-                raise AssertionError(f"the program ended (status {self.process.returncode}) "
-                                     f"while waiting for {what}")
-            return condition()
-        return wait_until(still_running_and, what)
+        return wait_while_running(self.process, condition, what)
 
     def windows(self, title, visible_only=True):
         return self.desktop.windows_named(title, self.process.pid, visible_only)

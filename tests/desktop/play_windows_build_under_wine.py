@@ -14,7 +14,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from keyboard_moves import move_after_a_mistyped_room, shoot_through_the_next_room_and_back  # noqa: E402
-from virtual_desktop import virtual_desktop, wait_until  # noqa: E402
+from virtual_desktop import virtual_desktop, wait_until, wait_while_running  # noqa: E402
 
 SETUP = ZIPPED = None
 TITLE = "Hunt the Gronax"
@@ -47,12 +47,8 @@ class game_under_wine:
         self.seen = set()
 
     def wait(self, condition, what):
-        def still_running_and():
-            if self.process.poll() is not None:
-                raise AssertionError(f"the game ended (status {self.process.returncode}) "
-                                     f"while waiting for {what}")
-            return condition()
-        return wait_until(still_running_and, what, timeout=60)
+        # Wine takes a few seconds more than Linux to bring a program up.
+        return wait_while_running(self.process, condition, what, timeout=60)
 
     def dialog(self, title):
         """A window titled `title` that was not there before, once it has the focus."""

@@ -20,6 +20,17 @@ def wait_until(condition, what, timeout=30.0):
         time.sleep(0.05)
 
 
+def wait_while_running(process, condition, what, timeout=30.0):
+    """Returns condition()'s first true value, as wait_until does, failing at once should
+    the process end on the way."""
+    def still_running_and():
+        if process.poll() is not None:
+            raise AssertionError(f"the program ended (status {process.returncode}) "
+                                 f"while waiting for {what}")
+        return condition()
+    return wait_until(still_running_and, what, timeout)
+
+
 class virtual_desktop:
     """An Xvfb display on a free number, torn down on exit with everything started on it.
 
