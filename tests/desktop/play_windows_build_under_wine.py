@@ -63,13 +63,14 @@ class game_under_wine:
     def wait_until_gone(self, window):
         self.wait(lambda: not self.desktop.is_viewable(window), f"window {window} to close")
 
-    def read_log(self):
+    def read_log(self, timeout=30.0):
         """The log's lines, selected and copied with the keyboard from the log pane, which
         has the focus once clicked."""
         self.desktop.wait_for_focus(self.main)
         self.desktop.run(["xdotool", "mousemove", "--window", str(self.main), "300", "150",
                           "click", "1"])
-        return self.desktop.copied_by(lambda: self.desktop.key("ctrl+a", "ctrl+c")).splitlines()
+        return self.desktop.copied_by(lambda: self.desktop.key("ctrl+a", "ctrl+c"),
+                                      timeout).splitlines()
 
     def dismiss_message_box(self, text):
         """Dismisses the message box showing `text`, that has just come up, with Enter,
@@ -87,16 +88,26 @@ class game_under_wine:
 
     def finish_command(self, log_before):
         """The lines the command just started added to the log, replaying the same cave if
-        the game ends on the way."""
-        while True:
-            self.desktop.sync_with_clipboard_owner()
-            if not self.desktop.windows_named("Game Over"):
-                break
+        the game ends on the way. Wine's clipboard gives no way to wait until the game has
+        handled what came before, so the command has ended once the log holds the turn
+        report it ends with, read while no end-of-game dialog has come up."""
+        def ended():
+            if any(window not in self.seen for window in self.desktop.windows_named("Game Over")):
+                return "game over"
+            if self.desktop.focused_window() != (self.main, self.main):
+                return None
+            try:
+                log = self.read_log(timeout=5)
+            except TimeoutError:  # the end-of-game dialog took the keys meanwhile
+                return None
+            added = log[len(log_before):]
+            return added if any(line.startswith("The connecting rooms are:") for line in added) else None
+
+        while (outcome := self.wait(ended, "the command to end")) == "game over":
             self.dialog("Game Over")
             self.desktop.key("Tab", "space")
-        log = self.read_log()
-        self.test.assertEqual(log[:len(log_before)], log_before, "the log only grows")
-        return log[len(log_before):]
+        self.test.assertEqual(self.read_log()[:len(log_before)], log_before, "the log only grows")
+        return outcome
 
 
 class windows_build_under_wine(unittest.TestCase):

@@ -192,7 +192,7 @@ class virtual_desktop:
             self.run(["xdotool", "key", "--window", str(window), "ctrl+a", "ctrl+c"])
         return self.copied_by(select_all_and_copy)
 
-    def copied_by(self, action):
+    def copied_by(self, action, timeout=30.0):
         """Does `action` and returns what it put on the clipboard."""
         # A placeholder owns the clipboard until the window takes it, so an old copy is
         # never read as the new one. xclip leaves once it loses the clipboard.
@@ -204,7 +204,7 @@ class virtual_desktop:
         wait_until(lambda: self._clipboard() == placeholder, "the placeholder on the clipboard")
         action()
         return wait_until(lambda: (text := self._clipboard()) != placeholder and text,
-                          "the window's text on the clipboard")
+                          "the window's text on the clipboard", timeout)
 
     def sync_with_clipboard_owner(self):
         """Returns once the program that owns the clipboard has handled every event the X
