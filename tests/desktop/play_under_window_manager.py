@@ -86,7 +86,7 @@ class game_on_desktop:
 
     def wait(self, condition, what):
         """Waits for `condition`, failing at once should the program end on the way."""
-        return wait_while_running(self.process, condition, what)
+        return wait_while_running(self.process, condition, what, desktop=self.desktop)
 
     def windows(self, title, visible_only=True):
         return self.desktop.windows_named(title, self.process.pid, visible_only)

@@ -48,7 +48,8 @@ class game_under_wine:
 
     def wait(self, condition, what):
         # Wine takes a few seconds more than Linux to bring a program up.
-        return wait_while_running(self.process, condition, what, timeout=60)
+        return wait_while_running(self.process, condition, what, timeout=60,
+                                  desktop=self.desktop)
 
     def dialog(self, title):
         """A window titled `title` that was not there before, once it has the focus."""

@@ -7,6 +7,8 @@ import subprocess
 import tempfile
 import time
 
+from program_state import program_state
+
 
 def wait_until(condition, what, timeout=30.0):
     """Returns condition()'s first true value; fails naming `what` if none comes in time."""
@@ -20,15 +22,20 @@ def wait_until(condition, what, timeout=30.0):
         time.sleep(0.05)
 
 
-def wait_while_running(process, condition, what, timeout=30.0):
+def wait_while_running(process, condition, what, timeout=30.0, desktop=None):
     """Returns condition()'s first true value, as wait_until does, failing at once should
-    the process end on the way."""
+    the process end on the way. Should the time run out, the failure tells what the process
+    and its desktop were doing."""
     def still_running_and():
         if process.poll() is not None:
             raise AssertionError(f"the program ended (status {process.returncode}) "
                                  f"while waiting for {what}")
         return condition()
-    return wait_until(still_running_and, what, timeout)
+    try:
+        return wait_until(still_running_and, what, timeout)
+    except TimeoutError as timed_out:
+        windows = desktop.windows_report() if desktop else ""
+        raise TimeoutError(f"{timed_out}\n{windows}{program_state(process.pid)}") from None
 
 
 class virtual_desktop:
@@ -125,6 +132,16 @@ class virtual_desktop:
             # Without --all, xdotool finds the windows that meet either condition.
             args[2:2] = ["--all", "--pid", str(pid)]
         return [int(line) for line in self.run(args, check=False).split()]
+
+    def windows_report(self):
+        """The windows on the display that have a title, each with whether it is on the
+        screen, a line each."""
+        tree = self.run(["xwininfo", "-root", "-tree"], check=False)
+        lines = ["Windows with a title:"]
+        for window, title in re.findall(r'^\s*(0x[0-9a-f]+) "(.*)": ', tree, re.MULTILINE):
+            state = re.search(r"Map State: (\w+)", self.run(["xwininfo", "-id", window], check=False))
+            lines.append(f"  {window} \"{title}\": {state.group(1) if state else 'gone'}")
+        return "\n".join(lines) + "\n"
 
     def wait_for_window(self, name, pid=None, timeout=30.0):
         """The id of the one visible window titled `name`, once it has appeared."""
