@@ -3,6 +3,7 @@ of its own (Xvfb), optionally a window manager, and the X tools that look at its
 
 import os
 import re
+import shlex
 import subprocess
 import tempfile
 import time
@@ -79,17 +80,25 @@ class virtual_desktop:
         return self
 
     def _start_window_manager(self):
-        # What openbox says is kept for the report should it stop before managing.
-        with tempfile.TemporaryFile(mode="w+") as said:
-            openbox = self.start(["openbox", "--sm-disable"], stdout=said, stderr=said)
+        # Openbox claims the display early in its start-up, yet a window mapped before the
+        # start-up ends can go unmanaged: the request waits, unseen, in openbox's own event
+        # queue until some later event wakes it, and in a test nothing else comes. So the
+        # programs start only once openbox has run its start-up command, which it does just
+        # before it begins to handle events. Its start-up is slow the first time on a new
+        # machine, with nothing in the caches yet.
+        with tempfile.TemporaryDirectory(prefix="gronax-openbox-") as folder, \
+                tempfile.TemporaryFile(mode="w+") as said:
+            started = os.path.join(folder, "started")
+            openbox = self.start(["openbox", "--sm-disable", "--startup",
+                                  shlex.join(["touch", started])], stdout=said, stderr=said)
 
-            def managing():
+            def running():
                 if openbox.poll() is not None:
                     said.seek(0)
                     raise RuntimeError(f"openbox ended with status {openbox.returncode} "
                                        f"on {self.env['DISPLAY']}: {said.read().strip()}")
-                return self._window_manager_running()
-            wait_until(managing, "openbox to manage the display")
+                return os.path.exists(started)
+            wait_until(running, "openbox to start managing the display")
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
@@ -114,10 +123,6 @@ class virtual_desktop:
         result = subprocess.run(args, env=self.env, capture_output=True, text=True,
                                 check=check, timeout=30, **run_args)
         return result.stdout
-
-    def _window_manager_running(self):
-        root = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
-        return "window id #" in root
 
     def windows_named(self, name, pid=None, visible_only=True):
         """The ids of the windows whose title is exactly `name`, of process `pid` if given;
