@@ -31,9 +31,17 @@ def _thread_line(pid, thread):
     return f"    thread {thread} {name}: {waits_in}"
 
 
+def _threads(pid):
+    """The process's thread ids, none once it has ended (as it may while it is looked at)."""
+    try:
+        return sorted(os.listdir(f"/proc/{pid}/task"), key=int)
+    except OSError:
+        return []
+
+
 def _children(pid):
     children = set()
-    for thread in os.listdir(f"/proc/{pid}/task") if os.path.isdir(f"/proc/{pid}/task") else []:
+    for thread in _threads(pid):
         listed = _read(f"/proc/{pid}/task/{thread}/children") or ""
         children.update(int(child) for child in listed.split())
     return sorted(children)
@@ -44,8 +52,7 @@ def _process_lines(pid, depth=0):
     if not command:
         return []
     lines = [f"{'  ' * depth}{pid} {command}"]
-    for thread in sorted(os.listdir(f"/proc/{pid}/task"), key=int):
-        lines.append("  " * depth + _thread_line(pid, thread))
+    lines += ["  " * depth + _thread_line(pid, thread) for thread in _threads(pid)]
     for child in _children(pid):
         lines += _process_lines(child, depth + 1)
     return lines
