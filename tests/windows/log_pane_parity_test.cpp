@@ -363,6 +363,7 @@ const parity_case parity_cases[] = {
     {"double_click_then_drag_to_another_line", at(top), double_click({report, 9}) + then_drag_to({welcome, 12})},
     {"triple_click", at(top), triple_click({report, 9}) + steps{release({report, 9})}},
     {"triple_click_then_drag", at(top), triple_click({report, 9}) + then_drag_to({apostrophes, 3})},
+    {"triple_click_then_drag_up", at(top), triple_click({apostrophes, 3}) + then_drag_to({report, 9})},
     {"shift_click_after_a_double_click", at(top),
      double_click({report, 9}) + steps{release({report, 9})} + click({report, 30}, Qt::ShiftModifier)},
     {"press_inside_a_selection_and_drag", {{report, 4}, {report, 20}},
