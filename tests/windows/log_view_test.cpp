@@ -230,15 +230,25 @@ TEST_F(log_view_test, a_long_wrapped_log_keeps_its_newest_row_at_the_bottom_thro
   EXPECT_TRUE(rows_in_sight_drawn_one_below_another(view));
 }
 
+// The top row is one inside a line that wraps at every width, so that the view must keep
+// its place within the line, not merely the line.
 TEST_F(log_view_test, a_rewrap_while_scrolled_up_keeps_the_top_row_s_first_character_at_the_top) {
-  write(long_wrapped_log());
+  QStringList lines = long_wrapped_log();
+  const int long_line = lines.size() / 2;
+  lines[long_line] = QString("The passage winds on into the dark. ").repeated(30);
+  write(lines);
+  const int line_start = offset_of_line(long_line);
+  // Brought into view from below, the row holding the offset becomes the top row.
+  view.select(line_start + 300, line_start + 300);
   QScrollBar& scroll_bar = *view.verticalScrollBar();
-  scroll_bar.setValue(scroll_bar.maximum() / 2);
   for (const int width : {300, 593, 451}) {
     const int at_the_top = top_row_start(view);
+    ASSERT_GT(at_the_top, line_start) << "the top row should start inside the line, at width " << view.width();
     view.resize(width, 305);
     const auto [start, end] = view.row_around(top_row_start(view));
-    EXPECT_TRUE(start <= at_the_top && at_the_top < end) << "at width " << width;
+    EXPECT_TRUE(start <= at_the_top && at_the_top < end)
+        << "at width " << width << ", the row from " << at_the_top << " was at the top, now the row "
+        << start << ".." << end << " is";
     EXPECT_TRUE(rows_in_sight_drawn_one_below_another(view));
     EXPECT_LT(scroll_bar.value(), scroll_bar.maximum());
   }
