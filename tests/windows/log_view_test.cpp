@@ -582,6 +582,29 @@ TEST_F(log_view_test, a_selection_dragged_below_the_log_scrolls_on_while_the_mou
   EXPECT_EQ(scroll_bar.value(), stopped_at);
 }
 
+TEST_F(log_view_test, down_onto_the_partly_shown_bottom_row_scrolls_it_wholly_into_view) {
+  QStringList lines;
+  for (int line = 1; line <= 200; ++line) lines << "Line " + QString::number(line);
+  write(lines);
+  view.verticalScrollBar()->setValue(0);
+  // A view twenty rows and a half high, the half row cut off at the bottom.
+  const QRect first_row = view.character_rect(0);
+  const int viewport_height = first_row.top() + 20 * first_row.height() + first_row.height() / 2;
+  view.resize(view.width(), view.height() - view.viewport()->height() + viewport_height);
+  ASSERT_TRUE(eventually([&] { return view.viewport()->height() == viewport_height; }));
+  const int first_cut_off = 20;
+  ASSERT_LT(view.character_rect(offset_of_line(first_cut_off)).top(), viewport_height);
+  ASSERT_GT(view.character_rect(offset_of_line(first_cut_off)).bottom(), viewport_height);
+  view.select(offset_of_line(first_cut_off - 1), offset_of_line(first_cut_off - 1));
+  ASSERT_EQ(view.verticalScrollBar()->value(), 0);
+  press_keys(QKeySequence(Qt::Key_Down));
+  ASSERT_EQ(view.caret(), offset_of_line(first_cut_off));
+  EXPECT_TRUE(view.viewport()->rect().contains(view.character_rect(view.caret())))
+      << "the caret's row is drawn at " << view.character_rect(view.caret()).top() << " in a view "
+      << view.viewport()->height() << " high";
+  EXPECT_EQ(view.verticalScrollBar()->value(), 1) << "a row is all it takes";
+}
+
 TEST_F(log_view_test, space_pages_down_and_shift_space_up_leaving_the_caret_where_it_was) {
   QStringList lines;
   for (int line = 1; line <= 200; ++line) lines << "Line " + QString::number(line);
