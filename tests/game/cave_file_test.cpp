@@ -87,6 +87,24 @@ TEST(cave_file, reads_each_layout_of_file_as_the_rules_say) {
   }
 }
 
+// The file is read a chunk at a time, into the same place each time a cave is read: a cave
+// shorter than the one read before it must not take that one's rooms from what its own
+// last, short chunk left unfilled.
+TEST(cave_file, a_nineteen_line_file_read_after_a_whole_cave_gives_room_20_no_exits) {
+  scratch_folder folder;
+  const std::string twenty_rows = proper_cave("\r\n");
+  folder.write("twenty.dat", twenty_rows);
+  folder.write("nineteen.dat", twenty_rows.substr(0, twenty_rows.rfind("13 16 19")));
+  // One after the other from the same line, nothing called in between.
+  const std::string paths[] = {"twenty.dat", "nineteen.dat"};
+  game_state read[2]{};
+  for (int file = 0; file < 2; ++file) read_cave_file(read[file], paths[file]);
+  EXPECT_EQ(read[0].cave, state_with_accompanying_cave().cave);
+  cave_table expected = state_with_accompanying_cave().cave;
+  expected[19] = {0, 0, 0};
+  EXPECT_EQ(read[1].cave, expected);
+}
+
 TEST(cave_file, reading_changes_nothing_but_the_cave) {
   scratch_folder folder;
   folder.copy_asset("gronax.dat");
