@@ -15,6 +15,8 @@ import subprocess
 import sys
 import tempfile
 
+from known_noise import relay_without_known_noise
+
 NOT_PASSED_ON = ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
                  "XDG_RUNTIME_DIR")
 
@@ -24,11 +26,15 @@ def main(command):
     runtime = tempfile.mkdtemp(prefix="gronax-runtime-")
     env = {key: value for key, value in os.environ.items() if key not in NOT_PASSED_ON}
     env["XDG_RUNTIME_DIR"] = runtime
-    # Where a program looks for the session bus when none is named, as under systemd.
+    # Where a program looks for the session bus when none is named, as under systemd. What
+    # it and the services it starts print goes to the test's error output, without the
+    # known noise.
     bus = subprocess.Popen(
         ["dbus-daemon", "--session", "--nofork", "--nopidfile",
          f"--address=unix:path={runtime}/bus", "--print-address=1"],
-        env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+        env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        text=True)
+    relay = relay_without_known_noise(bus.stderr.buffer)
     try:
         # Printed once the bus takes connections.
         address = bus.stdout.readline().strip()
@@ -43,6 +49,8 @@ def main(command):
         except subprocess.TimeoutExpired:
             bus.kill()
             bus.wait()
+        # The last lines, until the services the bus started have let go of its output too.
+        relay.join(timeout=10)
         shutil.rmtree(runtime, ignore_errors=True)
 
 

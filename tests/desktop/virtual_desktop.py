@@ -8,6 +8,7 @@ import subprocess
 import tempfile
 import time
 
+from known_noise import relay_without_known_noise
 from program_state import program_state
 
 
@@ -112,10 +113,16 @@ class virtual_desktop:
         return False
 
     def start(self, args, cwd=None, env=None, **popen_args):
-        """Starts a program on this display; it is stopped with the display."""
+        """Starts a program on this display; it is stopped with the display. Unless told
+        where, its error output goes to the test's, without the known noise."""
+        relayed = "stderr" not in popen_args
+        if relayed:
+            popen_args["stderr"] = subprocess.PIPE
         process = subprocess.Popen(args, cwd=cwd, env={**self.env, **(env or {})},
                                    **popen_args)
         self.processes.append(process)
+        if relayed:
+            relay_without_known_noise(process.stderr)
         return process
 
     def run(self, args, check=True, **run_args):
