@@ -1,8 +1,9 @@
 // Renders the map picture of the cave: the twenty room numbers at their fixed places and
 // a straight line for each passage read from a cave file; at twice the size for screens
-// scaled by two; or, for screen readers, the same passages in words.
+// scaled by two; as a Windows bitmap, or as a PNG (for web pages) when the picture's name
+// ends in .png; or, for screen readers, the same passages in words.
 //
-//   render_map [--scale 2] <cave file> <picture.bmp>
+//   render_map [--scale 2] <cave file> <picture.bmp | picture.png>
 //   render_map --describe <cave file> <description.txt>
 #include <algorithm>
 #include <array>
@@ -136,7 +137,7 @@ indexed_canvas render(const game_state& state, int scale) {
 }
 
 constexpr char usage[] =
-    "usage: render_map [--scale 2] <cave file> <picture.bmp>\n"
+    "usage: render_map [--scale 2] <cave file> <picture.bmp | picture.png>\n"
     "       render_map --describe <cave file> <description.txt>\n";
 
 // What the command line asks for.
@@ -182,7 +183,13 @@ int main(int argc, char** argv) {
   try {
     game_state state{};
     read_cave_file(state, asked->cave_path);
-    output = asked->describe ? describe_passages(passages_of(state)) + "\n" : render(state, asked->scale).to_bmp();
+    if (asked->describe) {
+      output = describe_passages(passages_of(state)) + "\n";
+    } else if (asked->output_path.ends_with(".png")) {
+      output = render(state, asked->scale).to_png();
+    } else {
+      output = render(state, asked->scale).to_bmp();
+    }
   } catch (const std::exception& failure) {
     std::cerr << "render_map: " << asked->cave_path << ": " << failure.what() << '\n';
     return 1;

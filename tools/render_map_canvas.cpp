@@ -1,5 +1,7 @@
-// Drawing on the indexed canvas and encoding it as an 8-bit Windows bitmap.
+// Drawing on the indexed canvas and encoding it as an 8-bit Windows bitmap or a PNG.
 #include "render_map_canvas.h"
+
+#include <zlib.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -19,6 +21,33 @@ void put_u16(std::string& out, std::uint16_t value) {
 
 void put_u32(std::string& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+// PNG's numbers are big-endian.
+void put_u32_big_endian(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+// A PNG chunk: its length, type and data, and the CRC of the type and data.
+void put_png_chunk(std::string& out, const char (&type)[5], const std::string& data) {
+  put_u32_big_endian(out, static_cast<std::uint32_t>(data.size()));
+  const std::string typed = std::string(type, 4) + data;
+  out += typed;
+  const auto crc = ::crc32(::crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(typed.data()),
+                           static_cast<uInt>(typed.size()));
+  put_u32_big_endian(out, static_cast<std::uint32_t>(crc));
+}
+
+std::string zlib_compressed(const std::string& bytes) {
+  uLongf size = ::compressBound(static_cast<uLong>(bytes.size()));
+  std::string compressed(size, '\0');
+  if (::compress2(reinterpret_cast<Bytef*>(compressed.data()), &size,
+                  reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("cannot compress the picture");
+  }
+  compressed.resize(size);
+  return compressed;
 }
 
 }  // namespace
@@ -98,5 +127,43 @@ std::string indexed_canvas::to_bmp() const {
     out.append(row, row + width_);
     out.append(row_bytes - static_cast<std::uint32_t>(width_), '\0');
   }
+  return out;
+}
+
+std::string indexed_canvas::to_png() const {
+  std::string header;
+  put_u32_big_endian(header, static_cast<std::uint32_t>(width_));
+  put_u32_big_endian(header, static_cast<std::uint32_t>(height_));
+  header += '\x08';  // bits per pixel
+  header += '\x03';  // palette colours
+  header += std::string(3, '\0');  // deflate, adaptive filtering, no interlacing
+
+  std::string palette;
+  for (const rgb_colour& colour : palette_) {
+    palette.push_back(static_cast<char>(colour.red));
+    palette.push_back(static_cast<char>(colour.green));
+    palette.push_back(static_cast<char>(colour.blue));
+  }
+
+  std::string density;
+  put_u32_big_endian(density, static_cast<std::uint32_t>(pixels_per_metre));
+  put_u32_big_endian(density, static_cast<std::uint32_t>(pixels_per_metre));
+  density += '\x01';  // per metre
+
+  // Each row after filter type 0 (none): the best choice for palette pixels.
+  std::string rows;
+  rows.reserve(pixels_.size() + static_cast<std::size_t>(height_));
+  for (int y = 0; y < height_; ++y) {
+    const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+    rows += '\0';
+    rows.append(row, row + width_);
+  }
+
+  std::string out = "\x89PNG\r\n\x1a\n";
+  put_png_chunk(out, "IHDR", header);
+  put_png_chunk(out, "PLTE", palette);
+  put_png_chunk(out, "pHYs", density);
+  put_png_chunk(out, "IDAT", zlib_compressed(rows));
+  put_png_chunk(out, "IEND", "");
   return out;
 }

@@ -1,4 +1,5 @@
-// A palette-indexed drawing surface for the map picture, written out as an 8-bit Windows bitmap.
+// A palette-indexed drawing surface for the map picture, written out as an 8-bit Windows bitmap
+// or as a PNG for web pages.
 #pragma once
 
 #include <array>
@@ -35,6 +36,11 @@ class indexed_canvas {
   // The whole canvas as a Windows bitmap file: BITMAPINFOHEADER, the full 256-entry
   // palette, bottom-up rows each padded to a multiple of four bytes.
   std::string to_bmp() const;
+
+  // The whole canvas as a PNG file: 8-bit palette pixels, the full 256-entry palette, and
+  // the same 96 dots per inch as the bitmap. Compressed at zlib's best, so a web page
+  // carries it small.
+  std::string to_png() const;
 
  private:
   int width_;

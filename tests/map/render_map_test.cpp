@@ -16,6 +16,7 @@
 #include "bmp_reader.h"
 #include "cave_file.h"
 #include "map_picture_checks.h"
+#include "png_reader.h"
 #include "test_support.h"
 
 extern char** environ;
@@ -81,6 +82,24 @@ TEST(render_map, at_scale_1_draws_the_natural_size_picture) {
   ASSERT_EQ(run_render_map({"--scale", "1", accompanying_cave, "rendered.bmp"}), 0);
   EXPECT_TRUE(file_bytes(folder.path() / "rendered.bmp") == asset_bytes("cave_map.bmp"));
 }
+
+// The web page's PNGs hold the very pixels and colours of the committed bitmaps.
+class render_map_png : public testing::TestWithParam<int> {};
+
+TEST_P(render_map_png, draws_the_pixels_and_colours_of_the_bitmap) {
+  const int scale = GetParam();
+  scratch_folder folder;
+  ASSERT_EQ(run_render_map({"--scale", std::to_string(scale), accompanying_cave, "map.png"}), 0);
+  const bitmap_image png = read_png(file_bytes(folder.path() / "map.png"));
+  const bitmap_image bmp = read_bmp(asset_bytes(scale == 1 ? "cave_map.bmp" : "cave_map@2x.bmp"));
+  EXPECT_EQ(png.width, bmp.width);
+  EXPECT_EQ(png.height, bmp.height);
+  EXPECT_EQ(png.palette, bmp.palette);
+  EXPECT_TRUE(png.pixels == bmp.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(scales, render_map_png, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) { return "at_scale_" + std::to_string(info.param); });
 
 // The accompanying cave with passage 8-9 replaced by 8-18; room 9 lists 10 twice.
 std::string rewired_cave() {
