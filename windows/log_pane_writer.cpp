@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "game_failure.h"
+#include "log_capacity.h"
 #include "log_view.h"
 
 log_pane_writer::log_pane_writer(log_view& pane, std::size_t capacity)
@@ -16,11 +17,10 @@ log_pane_writer::log_pane_writer(log_view& pane, std::size_t capacity)
 
 void log_pane_writer::append_line(const QString& line) {
   // The line and its line end, against what the log holds, shown or not.
-  const auto needed = static_cast<std::size_t>(line.size()) + 1;
   const auto held = static_cast<std::size_t>(pane_.document().held_characters());
-  if (full_ || needed > capacity_ - held) {
+  if (full_ || !line_fits(static_cast<std::size_t>(line.size()), held, capacity_)) {
     full_ = true;
-    throw game_failure("RichEdit line insertion error");
+    throw game_failure(log_full_failure);
   }
   pane_.append_line(line);
 }

@@ -8,14 +8,10 @@
 #include "controller.h"
 #include "form_look.h"
 #include "game_view.h"
+#include "log_capacity.h"
 #include "log_pane_writer.h"
 #include "log_view.h"
 #include "push_button.h"
-
-// How many characters the log holds, each line end counting as one: far more than a long
-// evening of play writes (a turn writes a few hundred, the instructions under two
-// thousand), yet small enough that the log pane stays quick and small when full.
-inline constexpr std::size_t default_log_capacity = 4'000'000;
 
 class Tmain_form : public form_with_look, public game_view {
   Q_OBJECT

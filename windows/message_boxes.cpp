@@ -71,8 +71,3 @@ void show_game_message(const std::string& text) {
 void show_error_report(const std::string& failure_text) {
   show_box(QMessageBox::Critical, display_text(with_full_stop(failure_text)));
 }
-
-std::string with_full_stop(std::string text) {
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-  return text;
-}

@@ -4,6 +4,8 @@
 #include <QString>
 #include <string>
 
+#include "error_report_text.h"
+
 // The game's message: captioned with the application title, no icon, one OK button that
 // Enter, Escape and the frame's close box all press; a carriage return starts a new line.
 void show_game_message(const std::string& text);
@@ -16,7 +18,3 @@ void show_error_report(const std::string& failure_text);
 // caption: the caption's width in a bold 9-point sans-serif font plus room for the frame's
 // icon and buttons.
 int message_box_minimum_width(const QString& caption);
-
-// The failure's text, with a full stop added when its last character's code is above
-// that of '.'.
-std::string with_full_stop(std::string text);
