@@ -2,6 +2,9 @@
 // lead nowhere, and Windows' error numbers as the game's failures.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "test_support.h"
 #include "text_file.h"
 #include "windows_file_failure.h"
@@ -60,17 +63,20 @@ std::string open_outcome(const std::string& path) {
 TEST(text_file, names_that_lead_nowhere_carry_the_same_texts_everywhere) {
   scratch_folder folder;
   folder.write("gronax.dat", "x");
-  const struct {
+  struct name_case {
     const char* what;
     std::string path;
     const char* failure;
-  } cases[] = {
+  };
+  std::vector<name_case> cases = {
       {"no such file", "missing.dat", "File not found"},
       {"no such folder", "missing/gronax.dat", "File not found"},
       {"a file taken for a folder", "gronax.dat/gronax.dat", "File not found"},
-      {"a name the system refuses", refused_file_name(), "Invalid filename"},
       {"the file itself", "gronax.dat", "opened"},
   };
+  if (const auto refused = refused_file_name()) {
+    cases.push_back({"a name the system refuses", *refused, "Invalid filename"});
+  }
   for (const auto& c : cases) {
     EXPECT_EQ(open_outcome(c.path), c.failure) << c.what;
   }

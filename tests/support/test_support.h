@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game_state.h"
@@ -33,7 +34,8 @@ std::string asset_bytes(const std::string& name);
 // A game state holding the accompanying cave and nothing else.
 game_state state_with_accompanying_cave();
 
-// What follows differs by system: test_support_posix.cpp and test_support_win32.cpp.
+// What follows differs by system: test_support_posix.cpp, test_support_win32.cpp and, for
+// the web page's build, test_support_emscripten.cpp.
 
 // Runs `action` where a file the test made unopenable cannot be opened, and returns what
 // the action returned. On POSIX systems root reads any file, so the action runs in a forked
@@ -52,7 +54,8 @@ class unopenable_file {
   unopenable_file& operator=(const unopenable_file&) = delete;
 
  private:
-  void* holder_ = nullptr;  // the handle holding the file, where the system needs one
+  // The handle holding the file, where the system needs one.
+  [[maybe_unused]] void* holder_ = nullptr;
 };
 
 // While alive, a file at `path` that exists and is no folder, yet that this very process
@@ -68,17 +71,19 @@ class file_no_one_can_open {
   file_no_one_can_open& operator=(const file_no_one_can_open&) = delete;
 
  private:
-  void* holder_ = nullptr;  // the handle holding the file, where the system needs one
+  // The handle holding the file, where the system needs one.
+  [[maybe_unused]] void* holder_ = nullptr;
 };
 
 // How many files, and other handles to the system, this process has open now.
 int open_handle_count();
 
 // A file name the system refuses as a name ("Invalid filename"): on POSIX systems one longer
-// than any file name may be; on Windows one holding a character no file name may hold.
-std::string refused_file_name();
+// than any file name may be; on Windows one holding a character no file name may hold. A web
+// page's files live in memory, where every name goes: there it gives none.
+std::optional<std::string> refused_file_name();
 
 // What reading a folder as the cave file fails with: a POSIX system opens it and then
-// cannot read it ("I/O error 21", EISDIR); Windows does not open a folder as a file
-// ("File access denied").
+// cannot read it ("I/O error 21", EISDIR, which is 31 in a web page's numbering); Windows
+// does not open a folder as a file ("File access denied").
 std::string folder_read_failure();

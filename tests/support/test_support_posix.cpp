@@ -80,6 +80,6 @@ int open_handle_count() {
   return count;
 }
 
-std::string refused_file_name() { return std::string(NAME_MAX + 1, 'n'); }
+std::optional<std::string> refused_file_name() { return std::string(NAME_MAX + 1, 'n'); }
 
 std::string folder_read_failure() { return "I/O error 21"; }

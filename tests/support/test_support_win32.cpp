@@ -37,6 +37,6 @@ int open_handle_count() {
   return static_cast<int>(count);
 }
 
-std::string refused_file_name() { return "where?.dat"; }
+std::optional<std::string> refused_file_name() { return "where?.dat"; }
 
 std::string folder_read_failure() { return "File access denied"; }
