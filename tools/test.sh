@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; fails when any test fails:
 # the game logic and its tests cross-built for Windows and run under Wine; the normal build
-# with its Debian package, checked and played; the same tests under AddressSanitizer,
+# with its Debian package, checked and played; the game as a web page, its game tests under
+# node and the page in headless Chromium; the same tests under AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer; a short run of each fuzz target; and, where
 # Qt for Windows has been built here, the Windows build under Wine. Each is a CMake preset
 # (CMakePresets.json); with CI=true in the environment, as CI runs it, every compiler
@@ -40,6 +41,9 @@ build_and_test() {
 # POSIX systems have fails it.
 build_and_test windows-game
 build_and_test normal
+# The game as a web page: the game tests built for WebAssembly and run under node, and the
+# page played in headless Chromium.
+bash tools/test_web.sh
 
 # Playing needs no test libraries: the game alone configures as if they were not installed.
 cmake -S . -B build-without-tests --no-warn-unused-cli -DGRONAX_BUILD_TESTS=OFF \
