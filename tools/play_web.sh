@@ -10,8 +10,11 @@ bash tools/build_web.sh
 exec python3 - build-web/site <<'PYTHON'
 import functools
 import http.server
+import signal
 import sys
 
+# Ctrl+C stops it, even when started where interrupts were ignored (in the background).
+signal.signal(signal.SIGINT, signal.default_int_handler)
 handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
 handler.func.extensions_map = {**handler.func.extensions_map, '.wasm': 'application/wasm'}
 with http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler) as server:
