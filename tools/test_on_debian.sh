@@ -139,6 +139,16 @@ mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
 mount --bind "$downloads" "$root/var/cache/apt/archives"
 rm -f "$root/etc/resolv.conf"
 cp --dereference /etc/resolv.conf "$root/etc/resolv.conf"
+# The certificate authorities this machine trusts beyond Debian's own (a company's, or that of a
+# proxy that inspects TLS), so that what reaches a registry by HTTPS here (npm, for the web
+# page's tests) reaches it there too: Debian's ca-certificates takes them in when installed.
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  if [ -x "$root/usr/sbin/update-ca-certificates" ]; then
+    chroot "$root" update-ca-certificates >/dev/null
+  fi
+fi
 
 echo "Debian $release ready in $((SECONDS - started)) s; running ${command[*]}"
 # A login's environment, and CI's word that warnings are errors; no display, no input.
