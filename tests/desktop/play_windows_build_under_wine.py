@@ -276,6 +276,13 @@ class setup_windows:
         self.desktop.wait_for_focus(window, timeout=60)
         return window
 
+    def page(self, name):
+        """Waits for the installer's page `name`, the installer's window captioned so."""
+        window = wait_while_running(self.process, lambda: self.desktop.windows_named(f"{TITLE} Setup: {name}"),
+                                    f"the installer's page {name}", timeout=120, desktop=self.desktop)[0]
+        self.desktop.wait_for_focus(window, timeout=60)
+        return window
+
     def text_of_box(self):
         """What the installer's message box says."""
         told = self.prefix.run(["wine", os.path.join(TEST_PROGRAMS, "message_box_text.exe"), f"{TITLE} Setup"],
@@ -435,7 +442,7 @@ class windows_build_under_wine(unittest.TestCase):
             self.assertEqual(prefix.state(), before)
 
             # Interactively, the installer asks the player to close the game, and goes on
-            # once the game is closed.
+            # once the game is closed, to install as it would have.
             setup = desktop.start(["wine", SETUP], env=prefix.env | {"DISPLAY": desktop.env["DISPLAY"]},
                                   stdin=subprocess.DEVNULL)
             windows = setup_windows(desktop, setup, prefix)
@@ -443,11 +450,16 @@ class windows_build_under_wine(unittest.TestCase):
             self.assertIn(f"{TITLE} is running. Close the game, then choose Retry.", windows.text_of_box())
             game.close()
             desktop.key("Return")  # Retry
-            windows.next_window("the installer's first page, once the game has closed",
-                                f"{TITLE} Setup: License Agreement")
+            windows.page("License Agreement")
             self.assertEqual(prefix.state(), before)
-            setup.terminate()
-            setup.wait(timeout=60)
+            desktop.key("Return")  # I Agree
+            windows.page("Installation Folder")
+            desktop.key("Return")  # Install
+            windows.page("Completed")
+            desktop.key("Return")  # Close
+            self.assertEqual(setup.wait(timeout=60), 0)
+        # Installed again over itself: the same files, shortcut and registration.
+        self.assertEqual(prefix.state(), before)
 
     def test_a_file_in_use_keeps_the_registration_and_shortcut_until_it_can_be_removed(self):
         prefix = self.new_prefix()
