@@ -418,7 +418,7 @@ class windows_build_under_wine(unittest.TestCase):
         self.assertIn(f"{FOLDER}\\gronax.exe".encode("utf-16-le"), link)
         self.assertNotIn(earlier.encode("utf-16-le"), link)
 
-    def test_an_older_version_silently_refuses_to_replace_a_newer_one(self):
+    def test_an_older_version_asks_before_replacing_a_newer_one_and_silently_refuses(self):
         prefix = self.new_prefix()
         self.install()
         # As a later version's installer would have registered it.
@@ -426,6 +426,17 @@ class windows_build_under_wine(unittest.TestCase):
                     "/f", "/reg:64"])
         before = prefix.state()
         self.assertEqual(prefix.wine(SETUP, "/S"), NEWER_INSTALLED)
+        self.assertEqual(prefix.state(), before)
+        # Interactively it asks, No being the answer that Enter gives.
+        with virtual_desktop(window_manager=True) as desktop:
+            setup = desktop.start(["wine", SETUP], env=prefix.env | {"DISPLAY": desktop.env["DISPLAY"]},
+                                  stdin=subprocess.DEVNULL)
+            windows = setup_windows(desktop, setup, prefix)
+            windows.next_window("the installer's question")
+            self.assertIn(f"{TITLE} 99.0.0 is installed, a newer version than this one",
+                          windows.text_of_box())
+            desktop.key("Return")
+            self.assertEqual(setup.wait(timeout=60), NEWER_INSTALLED)
         self.assertEqual(prefix.state(), before)
 
     def test_install_and_uninstall_refuse_while_the_game_runs(self):
