@@ -26,5 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Hunt the Gronax developers <developers@
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The same commit packs to the same bytes: the files' times and order are fixed, and the
+# program carries no folder of the build's (see the top CMakeLists.txt).
+set(CPACK_GRONAX_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/data/debian_package_time.cmake)
 
 include(CPack)

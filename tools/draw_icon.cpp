@@ -1,9 +1,11 @@
 // Draws the game's application icon, the gronax's eyes glowing in a cave mouth with an
-// arrow flying in at them, as PNGs for every size of the desktop's hicolor icon theme.
-// Geometry only, no text, so the same Qt draws the same pixels everywhere.
+// arrow flying in at them, as PNGs for every size of the desktop's hicolor icon theme and
+// the further sizes of the Windows program's icon. Geometry only, no text, so the same Qt
+// draws the same pixels everywhere.
 //
 //   draw_icon <icons folder>
-// writes <icons folder>/hicolor/<N>x<N>/apps/<application id>.png for each size N.
+// writes <icons folder>/hicolor/<N>x<N>/apps/<application id>.png for each hicolor size N
+// and <icons folder>/windows/<N>x<N>/<application id>.png for each further Windows size.
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -23,7 +25,11 @@
 
 namespace {
 
-constexpr std::array icon_sizes{16, 32, 48, 64, 128, 256};
+// The sizes the Debian package installs into the hicolor theme.
+constexpr std::array hicolor_sizes{16, 32, 48, 64, 128, 256};
+// The sizes Windows asks for besides those, for small and large icons on screens scaled by
+// 125% to 250%, which the hicolor theme has no folder for.
+constexpr std::array windows_sizes{20, 24, 40};
 
 // Every shape is laid out on a 256-unit square, scaled to the icon's size.
 constexpr double design_size = 256.0;
@@ -188,6 +194,16 @@ QImage draw_icon(int size) {
   return icon.convertToFormat(QImage::Format_ARGB32);
 }
 
+// Draws the icon at `size` into `folder` (made if missing) under the application's name.
+bool write_icon(const QDir& icons_folder, const QString& folder, int size) {
+  const QString file = icons_folder.filePath(folder + "/" GRONAX_APPLICATION_ID ".png");
+  if (!icons_folder.mkpath(folder) || !draw_icon(size).save(file, "PNG")) {
+    std::cerr << "draw_icon: cannot write " << file.toLocal8Bit().constData() << '\n';
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,13 +212,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir icons_folder(QString::fromLocal8Bit(argv[1]));
-  for (const int size : icon_sizes) {
-    const QString apps = QStringLiteral("hicolor/%1x%1/apps").arg(size);
-    const QString file = icons_folder.filePath(apps + "/" GRONAX_APPLICATION_ID ".png");
-    if (!icons_folder.mkpath(apps) || !draw_icon(size).save(file, "PNG")) {
-      std::cerr << "draw_icon: cannot write " << file.toLocal8Bit().constData() << '\n';
-      return 1;
-    }
+  for (const int size : hicolor_sizes) {
+    if (!write_icon(icons_folder, QStringLiteral("hicolor/%1x%1/apps").arg(size), size)) return 1;
+  }
+  for (const int size : windows_sizes) {
+    if (!write_icon(icons_folder, QStringLiteral("windows/%1x%1").arg(size), size)) return 1;
   }
   return 0;
 }

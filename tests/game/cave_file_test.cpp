@@ -162,4 +162,15 @@ TEST(cave_file, a_read_only_file_is_enough) {
   EXPECT_EQ(run_unprivileged(read_file_outcome), "read");
 }
 
+// An editor or a program logging to the file may hold it open for writing; the game reads
+// it all the same, on Windows by letting others write while it reads.
+TEST(cave_file, is_read_while_another_program_has_it_open_for_writing) {
+  scratch_folder folder;
+  folder.copy_asset("gronax.dat");
+  const file_written_elsewhere writer("gronax.dat");
+  game_state state{};
+  read_cave_file(state);
+  EXPECT_EQ(state.cave, state_with_accompanying_cave().cave);
+}
+
 }  // namespace

@@ -79,19 +79,30 @@ TEST(application_icon, committed_files_are_what_draw_icon_draws) {
   }
 }
 
-TEST(application_icon, comes_in_every_size_the_menus_ask_for_each_in_its_own_folder) {
-  std::vector<int> sizes;
+TEST(application_icon, comes_in_every_size_the_menus_and_windows_ask_for_each_in_its_own_folder) {
+  // The hicolor theme's sizes for the Debian package; the further sizes of the Windows
+  // program's icon (screens scaled by 125% to 250%) in a folder of their own, which the
+  // package leaves out, since the theme has no folders for them.
+  const struct {
+    QString pattern;
+    std::vector<int> sizes;
+  } kinds[] = {
+      {QStringLiteral("hicolor/%1x%1/apps/" GRONAX_APPLICATION_ID ".png"), {16, 32, 48, 64, 128, 256}},
+      {QStringLiteral("windows/%1x%1/" GRONAX_APPLICATION_ID ".png"), {20, 24, 40}},
+  };
+  QStringList expected;
+  for (const auto& kind : kinds) {
+    for (const int size : kind.sizes) expected << kind.pattern.arg(size);
+  }
+  expected.sort();
+  EXPECT_EQ(icon_files(committed_icons), expected);
   for (const QString& file : icon_files(committed_icons)) {
     SCOPED_TRACE(file.toStdString());
     const QImage icon(committed_icons + "/" + file);
     ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.height(), icon.width());
-    EXPECT_EQ(file, QStringLiteral("hicolor/%1x%1/apps/" GRONAX_APPLICATION_ID ".png")
-                        .arg(icon.width()));
-    sizes.push_back(icon.width());
+    EXPECT_EQ(icon.size(), QSize(icon.width(), icon.width()));
+    EXPECT_TRUE(file.contains(QStringLiteral("/%1x%1/").arg(icon.width()))) << icon.width();
   }
-  std::sort(sizes.begin(), sizes.end());
-  EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 64, 128, 256}));
 }
 
 struct failing_run {

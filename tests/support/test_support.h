@@ -2,6 +2,7 @@
 // and files that exist but cannot be opened.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -73,6 +74,21 @@ class file_no_one_can_open {
  private:
   // The handle holding the file, where the system needs one.
   [[maybe_unused]] void* holder_ = nullptr;
+};
+
+// While alive, another process holds the file at `path` open for writing, as an editor or
+// a program that logs to it does: on Windows sharing it for reading alone, as such programs
+// do (neither writing nor deleting).
+class file_written_elsewhere {
+ public:
+  explicit file_written_elsewhere(const std::filesystem::path& path);
+  ~file_written_elsewhere();
+  file_written_elsewhere(const file_written_elsewhere&) = delete;
+  file_written_elsewhere& operator=(const file_written_elsewhere&) = delete;
+
+ private:
+  std::intptr_t process_ = 0;  // the other process (its id, or its handle on Windows)
+  std::intptr_t release_ = 0;  // the pipe whose closing tells it to let go and end
 };
 
 // How many files, and other handles to the system, this process has open now.

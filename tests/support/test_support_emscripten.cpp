@@ -3,8 +3,10 @@
 #include "test_support.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +31,16 @@ file_no_one_can_open::file_no_one_can_open(const fs::path& path) {
 }
 
 file_no_one_can_open::~file_no_one_can_open() = default;
+
+// A page's program is the only one there is: the file is held open for writing by this one,
+// which the in-memory file system treats as it would another.
+file_written_elsewhere::file_written_elsewhere(const fs::path& path) {
+  const int file = ::open(path.c_str(), O_WRONLY | O_APPEND);
+  if (file < 0) throw std::runtime_error("could not open " + path.string() + " for writing");
+  release_ = file;
+}
+
+file_written_elsewhere::~file_written_elsewhere() { ::close(static_cast<int>(release_)); }
 
 // The file system lists no open descriptors (its /proc/self/fd is empty), so each possible
 // one is asked after.

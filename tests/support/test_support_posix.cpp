@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -71,6 +72,43 @@ file_no_one_can_open::file_no_one_can_open(const fs::path& path) {
 file_no_one_can_open::~file_no_one_can_open() = default;
 
 unopenable_file::~unopenable_file() = default;
+
+file_written_elsewhere::file_written_elsewhere(const fs::path& path) {
+  int ready[2];
+  int release[2];
+  if (::pipe(ready) != 0 || ::pipe(release) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    ::close(ready[0]);
+    ::close(release[1]);
+    const int file = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    if (file < 0) ::_exit(1);
+    // Holds the file until the parent closes its end of the release pipe.
+    char byte = 'h';
+    if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
+    while (::read(release[0], &byte, 1) > 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  process_ = child;
+  release_ = release[1];
+  char byte = 0;
+  const bool holding = ::read(ready[0], &byte, 1) == 1;
+  ::close(ready[0]);
+  if (!holding) {
+    ::close(release[1]);
+    ::waitpid(child, nullptr, 0);
+    throw std::runtime_error("no other process could open " + path.string() + " for writing");
+  }
+}
+
+file_written_elsewhere::~file_written_elsewhere() {
+  ::close(static_cast<int>(release_));
+  ::waitpid(static_cast<pid_t>(process_), nullptr, 0);
+}
 
 int open_handle_count() {
   int count = 0;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,62 @@ file_no_one_can_open::file_no_one_can_open(const fs::path& path) {
 }
 
 file_no_one_can_open::~file_no_one_can_open() { ::CloseHandle(holder_); }
+
+namespace {
+
+// A pipe whose one end the child inherits as its standard input or output.
+struct inherited_pipe {
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+
+  explicit inherited_pipe(bool child_reads) {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    if (!::CreatePipe(&read, &write, &inheritable, 0)) throw std::runtime_error("CreatePipe failed");
+    ::SetHandleInformation(child_reads ? write : read, HANDLE_FLAG_INHERIT, 0);
+  }
+};
+
+}  // namespace
+
+// The other process is keep_open_for_writing.exe (keep_open_for_writing_win32.cpp).
+file_written_elsewhere::file_written_elsewhere(const fs::path& path) {
+  const inherited_pipe release(true);
+  const inherited_pipe ready(false);
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdInput = release.read;
+  start.hStdOutput = ready.write;
+  start.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  std::wstring command = L"\"" + fs::path(GRONAX_KEEP_OPEN_PROGRAM).wstring() + L"\" \"" +
+                         fs::absolute(path).wstring() + L"\"";
+  PROCESS_INFORMATION child{};
+  const bool started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &start, &child);
+  ::CloseHandle(release.read);
+  ::CloseHandle(ready.write);
+  char byte = 0;
+  DWORD count = 0;
+  const bool holding = started && ::ReadFile(ready.read, &byte, 1, &count, nullptr) && count == 1;
+  ::CloseHandle(ready.read);
+  if (started) ::CloseHandle(child.hThread);
+  if (!holding) {
+    ::CloseHandle(release.write);
+    if (started) {
+      ::WaitForSingleObject(child.hProcess, INFINITE);
+      ::CloseHandle(child.hProcess);
+    }
+    throw std::runtime_error("no other process could open " + path.string() + " for writing");
+  }
+  process_ = reinterpret_cast<std::intptr_t>(child.hProcess);
+  release_ = reinterpret_cast<std::intptr_t>(release.write);
+}
+
+file_written_elsewhere::~file_written_elsewhere() {
+  ::CloseHandle(reinterpret_cast<HANDLE>(release_));
+  ::WaitForSingleObject(reinterpret_cast<HANDLE>(process_), INFINITE);
+  ::CloseHandle(reinterpret_cast<HANDLE>(process_));
+}
 
 int open_handle_count() {
   DWORD count = 0;

@@ -9,13 +9,12 @@
 
 namespace {
 
-// The cases are Windows-1252's, the ANSI code page of Windows in western languages.
-bool ansi_code_page_is_windows_1252() { return ::GetACP() == 1252; }
+// The cases are Windows-1252's, the ANSI code page of Windows in western languages, which
+// the tests run under (under Wine, tools/windows/run_under_wine.sh pins it).
+constexpr UINT windows_1252 = 1252;
 
 TEST(game_text, shows_bytes_and_takes_typed_text_in_the_ansi_code_page) {
-  if (!ansi_code_page_is_windows_1252()) {
-    GTEST_SKIP() << "the cases are Windows-1252's; this system's ANSI code page is " << ::GetACP();
-  }
+  ASSERT_EQ(::GetACP(), windows_1252) << "run the tests with Windows-1252 as the ANSI code page";
   const struct {
     const char* bytes;
     const char16_t* shown;
@@ -35,9 +34,7 @@ TEST(game_text, shows_bytes_and_takes_typed_text_in_the_ansi_code_page) {
 }
 
 TEST_F(game_window, instruction_lines_are_shown_in_the_ansi_code_page) {
-  if (!ansi_code_page_is_windows_1252()) {
-    GTEST_SKIP() << "the file is Windows-1252; this system's ANSI code page is " << ::GetACP();
-  }
+  ASSERT_EQ(::GetACP(), windows_1252) << "run the tests with Windows-1252 as the ANSI code page";
   folder.write("instructions.txt", "Gr\xFC\xDF Gott \x93Gronax\x94\r\n");
   Tmain_form& form = open_main_form();
   EXPECT_EQ(log_lines(form).mid(0, 1), QStringList({QString::fromUtf16(u"Grüß Gott “Gronax”")}));

@@ -74,6 +74,60 @@ windows_qt_describe_source() {
   printf '  %s\n' "${windows_qt_flags[@]}"
 }
 
+# Copies, from the Qt source in SOURCE_DIR into DESTINATION, Qt's own licence texts
+# (LICENSES/) and every qt_attribution.json (Qt's record of the third-party code in its
+# source) with the licence and copyright files it names, each at its own path, for the
+# licence notice that goes with the game.
+windows_qt_copy_attributions() {
+  local source_dir=$1 destination=$2
+  (
+    cd "$source_dir"
+    find LICENSES -type f
+    find . -name qt_attribution.json -print0 | while IFS= read -r -d '' record; do
+      echo "$record"
+      # The files each entry names, relative to the record's folder (Qt's own files allow
+      # line breaks inside strings, so the record is read leniently).
+      python3 -c '
+import json, os, sys
+record = sys.argv[1]
+entries = json.loads(open(record, encoding="utf-8").read(), strict=False)
+for entry in entries if isinstance(entries, list) else [entries]:
+    names = entry.get("LicenseFiles", [])
+    names += [entry[key] for key in ("LicenseFile", "CopyrightFile") if entry.get(key)]
+    for name in names:
+        print(os.path.normpath(os.path.join(os.path.dirname(record), name)))
+' "$record"
+    done
+  ) | sort -u | (cd "$source_dir" && tar -cf - --no-recursion -T -) | (mkdir -p "$destination" && cd "$destination" && tar -xf -)
+}
+
+# The folder of Qt's attribution records and the licence files they name, beside Qt for
+# Windows in the cache: copied from the source when Qt is built, or, for Qt built before
+# they were kept, from the same source fetched again (its download alone, without the
+# build). Prints the folder.
+windows_qt_attributions() {
+  local prefix=$1
+  local attributions=$prefix/attributions
+  if [ ! -f "$attributions/.complete" ]; then
+    windows_qt_enable_sources >&2
+    local work
+    work=$(mktemp -d /var/tmp/hunt-the-gronax-qt-source.XXXXXX)
+    (
+      set -e
+      cd "$work"
+      apt-get source --download-only --only-source \
+        qt6-base="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)" >/dev/null
+      # Its warnings about Debian's patches are of no concern here; its failure is.
+      dpkg-source --no-check -x ./*.dsc source >unpacking.log 2>&1 || { cat unpacking.log >&2; exit 1; }
+      rm -rf "$attributions"
+      windows_qt_copy_attributions source "$attributions" >/dev/null
+      touch "$attributions/.complete"
+    ) || { rm -rf "$work"; echo "Fetching Qt's attribution files failed" >&2; return 1; }
+    rm -rf "$work"
+  fi
+  echo "$attributions"
+}
+
 # Builds Qt for Windows into the cache unless it is there; prints where it is.
 windows_qt_build() {
   local prefix
@@ -102,6 +156,8 @@ windows_qt_build() {
       -DCMAKE_INSTALL_PREFIX="$prefix.partial" "${windows_qt_flags[@]}"
     cmake --build build -j"$(nproc)"
     cmake --install build
+    windows_qt_copy_attributions "$source_dir" "$prefix.partial/attributions"
+    touch "$prefix.partial/attributions/.complete"
   ) >"$work.log" 2>&1 || {
     tail -n 40 "$work.log" >&2
     echo "Building Qt for Windows failed; the whole log is in $work.log" >&2

@@ -5,7 +5,9 @@
 #
 # in the Wine prefix named by WINEPREFIX, or else DEFAULT_PREFIX; with the DLL folders (Qt's,
 # the compiler's) on Wine's search path; quietly, with no offer to install Mono or Gecko and
-# no X display unless one is asked for; and with the Qt variables of the environment passed
+# no X display unless one is asked for; with Windows-1252 as the ANSI code page, Windows'
+# own in western languages, whatever this machine's locale (Wine takes the code page from
+# the locale's name, installed or not); and with the Qt variables of the environment passed
 # on (Wine keeps QT_* variables from Windows programs unless they are given as WINEQT_*),
 # Qt's messages on standard error rather than the debugger's stream.
 set -euo pipefail
@@ -19,6 +21,7 @@ done
 shift
 export WINEPATH=$dll_path
 export WINEDEBUG=${WINEDEBUG:--all}
+export LC_ALL=en_US.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEQT_FORCE_STDERR_LOGGING=1
 for name in $(compgen -e); do
