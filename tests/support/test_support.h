@@ -87,7 +87,8 @@ class file_written_elsewhere {
   file_written_elsewhere& operator=(const file_written_elsewhere&) = delete;
 
  private:
-  std::intptr_t process_ = 0;  // the other process (its id, or its handle on Windows)
+  // The other process (its id, or its handle on Windows); a web page's program has none.
+  [[maybe_unused]] std::intptr_t process_ = 0;
   std::intptr_t release_ = 0;  // the pipe whose closing tells it to let go and end
 };
 
