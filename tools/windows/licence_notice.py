@@ -30,6 +30,11 @@ def feature(features, name):
     return features.get(name, False)
 
 
+def uses(name):
+    """A component compiled in when Qt was built with the feature."""
+    return lambda features, files: feature(features, name)
+
+
 def bundled(name, system_name=None):
     """A library Qt builds from its own copy when the feature is on and the system's copy is
     not used."""
@@ -52,7 +57,7 @@ QT_COMPONENTS = {
     "pcre2-sljit": bundled("regularexpression", "system_pcre2"),
     "zlib": lambda features, files: not feature(features, "system_zlib"),
     "tinycbor": lambda features, files: feature(features, "cborstreamreader") or feature(features, "cborstreamwriter"),
-    "easing": lambda features, files: feature(features, "easingcurve"),
+    "easing": uses("easingcurve"),
     "blake2": always, "md4": always, "md5": always, "sha1": always, "sha3_endian": always,
     "sha3_keccak": always, "rfc6234": always, "siphash": always,
     "unicode-character-database": always, "unicode-cldr": always,
@@ -64,12 +69,10 @@ QT_COMPONENTS = {
     "md4c": bundled("textmarkdownreader"),
     "grayraster": always, "smooth-scaling-algorithm": always, "xserverhelper": always,
     # The PDF writer's colour profile and glyph names.
-    "icc-sRGB-color-profile": lambda features, files: feature(features, "pdf"),
-    "aglfn": lambda features, files: feature(features, "pdf"),
-    "opengl-headers": lambda features, files: feature(features, "opengl"),
-    "opengl-es2-headers": lambda features, files: feature(features, "opengles2"),
-    "vulkan-xml-spec": lambda features, files: feature(features, "vulkan"),
-    "VulkanMemoryAllocator": lambda features, files: feature(features, "vulkan"),
+    "icc-sRGB-color-profile": uses("pdf"),
+    "aglfn": uses("pdf"),
+    "opengl-headers": uses("opengl"),
+    "opengl-es2-headers": uses("opengles2"),
     # Image format plugins, shipped only if in the folder.
     "libjpeg": plugin("imageformats/qjpeg.dll"),
     # ARM NEON, Unix, macOS, Android, WebAssembly, X11.
@@ -81,6 +84,22 @@ QT_COMPONENTS = {
     "linuxperf": never, "catch2": never, "extra-cmake-modules": never, "kwin": never,
     "webgradients": never,
 }
+
+
+# Components placed by how their Id begins, in any case: all of Vulkan's (its API registry,
+# from which Qt generates its Vulkan functions, and its memory allocator) are compiled in
+# only with Qt's Vulkan support.
+QT_COMPONENT_FAMILIES = {
+    "vulkan": uses("vulkan"),
+}
+
+
+def placing_rule(component_id):
+    """The rule that says whether the component is shipped, or None if nothing places it."""
+    if component_id in QT_COMPONENTS:
+        return QT_COMPONENTS[component_id]
+    return next((rule for start, rule in QT_COMPONENT_FAMILIES.items()
+                 if component_id.lower().startswith(start)), None)
 
 
 def qt_features(prefix):
@@ -175,7 +194,7 @@ def main(qt_prefix, attributions, folder, compiler):
 
     components, unplaced = [], []
     for entry, record_folder in attribution_entries(attributions):
-        rule = QT_COMPONENTS.get(entry["Id"])
+        rule = placing_rule(entry["Id"])
         if rule is None:
             unplaced.append(f'{entry["Id"]} ({os.path.relpath(record_folder, attributions)})')
         elif rule(features, files):
